@@ -1,0 +1,9 @@
+#include "kavixctl/Commands.h"
+
+#include <cstdio>
+
+int RunCatalogueCommand(int, char**)
+{
+    std::fputs("kavixctl catalogue: not built yet\n", stderr);
+    return 1;
+}

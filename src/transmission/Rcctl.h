@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "transmission/FrameBuilder.h"
+
+class Clock;
+class Feedback;
+class PortOpener;
+class SerialPort;
+
+// The driver of the Kavix transmitter unit on a serial port: opens and
+// configures the port, waits for the unit's ready signal on CTS, gives the
+// RTS pulse, writes a frame and checks that the unit has finished.
+// States: closed, open (not ready), ready.
+class CRcctl final {
+public:
+    CRcctl(PortOpener& ports, Clock& clock, Feedback& feedback);
+    ~CRcctl();
+    CRcctl(const CRcctl&) = delete;
+    CRcctl& operator=(const CRcctl&) = delete;
+
+    // Builds the frame for a machine code and a song number or function
+    // code: the number of entries filled, or -1, -2, -3.
+    int MakeCode(Frame& frame, std::string_view machineCode, std::string_view text);
+
+    // port: 0 to 3 for COM1 to COM4. With quick, returns as soon as the port
+    // is open and configured. False only after the message has been shown.
+    bool OpenPort(int port, bool quick);
+    bool CheckStatus();
+    // Builds and sends one frame; true when the unit reported ready after it.
+    bool Send(int port, std::string_view machineCode, std::string_view text);
+
+    bool IsOpen() const { return m_hComm != nullptr; }
+    bool IsReady() const { return m_bReady; }
+    int Port() const { return m_nPort; }
+
+private:
+    void Close();
+
+    PortOpener& m_ports;
+    Clock& m_clock;
+    Feedback& m_feedback;
+    FrameBuilder m_builder;
+    std::unique_ptr<SerialPort> m_hComm;
+    bool m_bReady = false;
+    int m_nPort = -1;
+};

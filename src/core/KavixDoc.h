@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "catalogue/Catalogue.h"
 #include "core/MltsysInfo.h"
@@ -26,7 +27,7 @@ public:
 
 // What the direct-send dialog shows and returns (all texts Shift-JIS).
 struct SendDialogData {
-    const CSongData* m_pSong = nullptr;  // null for direct entry
+    const CSongData* m_pSong = nullptr; // null for direct entry
     std::string m_strNumber;
     int m_nMaker = -1;
     std::string m_strWork;
@@ -64,8 +65,8 @@ class CKavixDoc final {
 public:
     // Reads the settings (LoadSettings) as the last step. programPath is
     // the program file's path, whose directory is the default DataDir.
-    CKavixDoc(ProfileFile& settings, std::string programPath, Feedback& feedback,
-              PortOpener& ports, Clock& clock);
+    CKavixDoc(ProfileFile& settings, std::string programPath, Feedback& feedback, PortOpener& ports,
+        Clock& clock);
     CKavixDoc(const CKavixDoc&) = delete;
     CKavixDoc& operator=(const CKavixDoc&) = delete;
 
@@ -74,7 +75,9 @@ public:
     Feedback& GetFeedback() { return m_feedback; }
 
     void LoadSettings();
-    // Writes the document's keys and flushes the settings file.
+    // Writes the document's keys and flushes the settings file. Without
+    // windows (SetWindows) the placement keys, and without a view the
+    // width keys, stay as they are in the file.
     void SaveSettings();
     // A path from the command line: its directory becomes m_strDataDir.
     bool OnOpenDocument(std::string_view path);
@@ -122,4 +125,12 @@ private:
     DocumentWindows* m_pWindows = nullptr;
     std::optional<std::string> m_openedPath;
     bool m_bCatalogueLoaded = false;
+    std::vector<std::string> m_recentFiles; // most recent first, at most four
+
+    void WriteSettings();
+    void ReadRecentFiles();
+    void WriteRecentFiles();
+    // The machine selection after a send dialog closed with OK.
+    void TakeDialogMaker(int dialogMaker);
+    void FillSendData(SendDialogData& data, const CSongData& song) const;
 };

@@ -21,4 +21,13 @@ constexpr std::size_t CharLength(std::string_view text, std::size_t pos)
     return IsLeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size() ? 2 : 1;
 }
 
-}  // namespace ShiftJis
+// Position of the last character of its own that equals c (a single-byte
+// character), or npos. A second byte of the same value does not count.
+std::size_t FindLastChar(std::string_view text, char c);
+
+// The directory of a path: the text before its last separator, a backslash
+// or (on this platform) a slash that is a character of its own. A path
+// without a separator is taken whole.
+std::string DirectoryOf(std::string_view path);
+
+} // namespace ShiftJis

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -38,6 +39,11 @@ public:
 
 private:
     void Close();
+    // Shows the abnormal-state message and closes the port.
+    void Fail();
+    // Writes one byte once the unit shows CTS on; false when the port fails
+    // or CTS stays off beyond the bound.
+    bool WriteWhenClear(std::uint8_t byte);
 
     PortOpener& m_ports;
     Clock& m_clock;

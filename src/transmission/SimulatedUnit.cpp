@@ -1,0 +1,167 @@
+#include "transmission/SimulatedUnit.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "transmission/Clock.h"
+
+namespace {
+
+constexpr std::uint8_t kStartByte = 0x80;
+// Entry 1 carries the number of entries after it in its low nibble; the
+// shortest frame has two more header bytes and one key.
+constexpr int kMinFollowing = 3;
+// A start byte with nothing after it for this long is a broken frame.
+constexpr int kHeaderTimeoutMs = 1000;
+
+// 9600 baud, a start bit, 8 data bits and a stop bit, counted in tenths of
+// a bit time: one byte is 100, one millisecond 96.
+constexpr int kByteTenthBits = 100;
+constexpr int kMsTenthBits = 96;
+
+std::string LocalTimestamp()
+{
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(now);
+    const int millis = int(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
+    std::tm local {};
+#ifdef _WIN32
+    localtime_s(&local, &seconds);
+#else
+    localtime_r(&seconds, &local);
+#endif
+    char text[40];
+    const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    std::snprintf(text + length, sizeof text - length, ".%03d", millis);
+    return text;
+}
+
+} // namespace
+
+SimulatedUnit::SimulatedUnit(Clock& clock, std::string logPath)
+    : m_clock(clock)
+    , m_logPath(std::move(logPath))
+{
+}
+
+bool SimulatedUnit::SetDtr(bool on)
+{
+    m_dtr = on;
+    return true;
+}
+
+bool SimulatedUnit::SetRts(bool on)
+{
+    Advance(m_clock.NowMs());
+    if (!on && m_rts)
+        m_rtsWentLow = true;
+    if (on && m_rtsWentLow) {
+        m_rtsWentLow = false;
+        if (m_state == State::Idle)
+            m_armed = true;
+    }
+    m_rts = on;
+    return true;
+}
+
+std::optional<bool> SimulatedUnit::Cts()
+{
+    Advance(m_clock.NowMs());
+    // The unit is powered from DTR.
+    return m_dtr && (m_state == State::Idle || m_state == State::Receiving);
+}
+
+bool SimulatedUnit::Faulted()
+{
+    Advance(m_clock.NowMs());
+    return m_state == State::Fault;
+}
+
+bool SimulatedUnit::WriteByte(std::uint8_t byte)
+{
+    PassLineTime();
+    const std::int64_t now = m_clock.NowMs();
+    Advance(now);
+    if (!m_dtr)
+        return true;
+
+    switch (m_state) {
+    case State::Idle:
+        if (byte != kStartByte || !m_armed) {
+            m_state = State::Fault;
+            break;
+        }
+        m_armed = false;
+        m_frame.assign(1, byte);
+        m_lastByteMs = now;
+        m_state = State::Receiving;
+        break;
+    case State::Receiving:
+        if (m_frame.size() == 1
+            && (now - m_lastByteMs < kStartPauseMs || (byte & 0x0F) < kMinFollowing)) {
+            m_state = State::Fault;
+            break;
+        }
+        m_frame.push_back(byte);
+        m_lastByteMs = now;
+        if (m_frame.size() == 2u + (m_frame[1] & 0x0F))
+            FrameComplete(now);
+        break;
+    case State::Busy:
+    case State::Fault:
+        // Bytes that arrive while CTS is off were not asked for.
+        m_state = State::Fault;
+        break;
+    }
+    return true;
+}
+
+void SimulatedUnit::Advance(std::int64_t now)
+{
+    if (m_state == State::Receiving) {
+        const int limit = m_frame.size() == 1 ? kHeaderTimeoutMs : kByteGapMs;
+        if (now - m_lastByteMs > limit)
+            m_state = State::Fault; // the frame stopped short of its length
+    }
+    if (m_state == State::Busy && now >= m_busyUntilMs)
+        m_state = State::Idle;
+}
+
+void SimulatedUnit::FrameComplete(std::int64_t now)
+{
+    m_frames.push_back(m_frame);
+    Log(m_frame);
+    m_frame.clear();
+    m_busyUntilMs = now + kBusyMs;
+    m_state = State::Busy;
+}
+
+void SimulatedUnit::Log(const std::vector<std::uint8_t>& frame) const
+{
+    if (m_logPath.empty())
+        return;
+    std::string line = LocalTimestamp() + '\t';
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, i == 0 ? "%02X" : " %02X", frame[i]);
+        line += hex;
+    }
+    line += '\n';
+    if (std::FILE* file = std::fopen(m_logPath.c_str(), "ab")) {
+        std::fwrite(line.data(), 1, line.size(), file);
+        std::fclose(file);
+    }
+}
+
+// The byte takes its time on the wire at 9600 baud.
+void SimulatedUnit::PassLineTime()
+{
+    m_lineTimeOwed += kByteTenthBits;
+    const int ms = m_lineTimeOwed / kMsTenthBits;
+    if (ms > 0) {
+        m_clock.Sleep(ms);
+        m_lineTimeOwed -= ms * kMsTenthBits;
+    }
+}

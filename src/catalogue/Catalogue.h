@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "catalogue/SongData.h"
@@ -10,12 +12,26 @@ class Feedback;
 // merge. A record's slot number is its catalogue index.
 class Catalogue {
 public:
+    Catalogue();
+    ~Catalogue();
+    Catalogue(Catalogue&&) noexcept;
+    Catalogue& operator=(Catalogue&&) noexcept;
+
     // Slots in use (the document's m_nSongCount): the song lines accepted.
     int SlotCount() const;
     // Null for an empty slot or an index outside 0 to SlotCount() - 1.
     const CSongData* At(int index) const;
+    // The record's makers as bits (bit j: maker j has a number); 0 for an
+    // empty slot or an index outside the slots. Kept beside the slots, so
+    // that deciding which songs a machine can play touches no record.
+    std::uint8_t MakerMask(int index) const;
+    // Slots that hold a record: the songs left after merging.
+    int RecordCount() const;
 
-    // TODO(catalogue): storage
+private:
+    friend void LoadCatalogue(const std::string& dataDir, Feedback& feedback, Catalogue& catalogue);
+    struct Storage;
+    std::unique_ptr<Storage> m_pStorage;
 };
 
 // Reads the seven makers' files "<dataDir>/<prefix>atl1.dat", sorts and

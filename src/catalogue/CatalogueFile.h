@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// A catalogue file as the program reads it: text mode, where CR LF reads as
+// LF, a lone CR is an ordinary byte and a byte 0x1A ends the file, and line
+// by line in pieces of at most 1022 bytes.
+class CatalogueFileReader {
+public:
+    static constexpr std::size_t kMaxPiece = 1022;
+
+    // Turns data[0, size) in place into the text the file reads as; the
+    // buffer must outlive the reader and every record read from it.
+    CatalogueFileReader(char* data, std::size_t size);
+
+    // The text after the conversion.
+    std::size_t TextSize() const { return m_nSize; }
+
+    // The next piece: a line with its LF, or the first 1022 bytes of a longer
+    // line, whose rest comes as further pieces. Its text ends at its first NUL
+    // byte, as a C string's would. False at the end of the file.
+    bool NextPiece(std::string_view& text);
+
+private:
+    char* m_pData;
+    std::size_t m_nSize;
+    std::size_t m_nPos = 0;
+};
+
+// Reads the whole file at path into data. False when it cannot be opened
+// for reading or is a directory. A read error ends the text where it
+// happened. Maker numbers are kept as 32-bit offsets, so only the first
+// 4 GiB - 2 bytes of a larger file are kept.
+bool ReadWholeFile(const std::string& path, std::unique_ptr<char[]>& data, std::size_t& size);

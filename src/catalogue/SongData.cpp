@@ -1,0 +1,176 @@
+#include "catalogue/SongData.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "catalogue/CatalogueFile.h"
+
+namespace {
+
+// Headings and comments: lines that begin with one of these bytes.
+bool IsSkippedFirstByte(char byte)
+{
+    switch (byte) {
+    case '[':
+    case '%':
+    case '<':
+    case ' ':
+    case '\t':
+    case '\0':
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::size_t SkipTabs(std::string_view line, std::size_t pos)
+{
+    while (pos < line.size() && line[pos] == '\t')
+        ++pos;
+    return pos;
+}
+
+int CompareBytes(std::string_view a, std::string_view b)
+{
+    const std::size_t common = std::min(a.size(), b.size());
+    if (common != 0) {
+        // memcmp compares as unsigned char.
+        if (const int order = std::memcmp(a.data(), b.data(), common))
+            return order;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+} // namespace
+
+void CSongData::GetFields(Fields& out) const
+{
+    for (int field = 1; field <= 4; ++field)
+        out[static_cast<std::size_t>(field - 1)] = Text(field);
+    for (int maker = 0; maker < kMakerCount; ++maker)
+        out[static_cast<std::size_t>(4 + maker)] = Number(maker);
+}
+
+std::string_view CSongData::Text(int field) const
+{
+    if (field < 0 || field > 4 || m_pLine == nullptr)
+        return {};
+    const auto index = static_cast<std::size_t>(field);
+    return { m_pLine + m_nTextStart[index], m_nTextLength[index] };
+}
+
+std::string_view CSongData::Number(int maker) const
+{
+    if (maker < 0 || maker >= kMakerCount)
+        return {};
+    const auto index = static_cast<std::size_t>(maker);
+    if (m_nNumberOffset[index] == kNoNumber)
+        return {};
+    return { m_pFileBases[index] + m_nNumberOffset[index], m_nNumberLength[index] };
+}
+
+std::uint8_t CSongData::MakerMask() const
+{
+    std::uint8_t mask = 0;
+    for (std::size_t maker = 0; maker < kMakerCount; ++maker) {
+        if (m_nNumberOffset[maker] != kNoNumber)
+            mask = static_cast<std::uint8_t>(mask | (1u << maker));
+    }
+    return mask;
+}
+
+bool CSongData::ReadRecord(CatalogueFileReader& file, int maker, const char* const* fileBases)
+{
+    std::string_view line;
+    while (file.NextPiece(line)) {
+        if (line.empty() || IsSkippedFirstByte(line.front()))
+            continue;
+        if (line.find('\t') == std::string_view::npos)
+            continue;
+
+        // Texts 0 to 4 run to the next tab or the end of the line; a run of
+        // tabs is one separator, so no text can be written empty.
+        std::array<std::uint16_t, 5> start {};
+        std::array<std::uint16_t, 5> length {};
+        std::size_t pos = 0;
+        bool reached = true;
+        for (std::size_t field = 0; field < 5 && reached; ++field) {
+            if (field > 0)
+                pos = SkipTabs(line, pos);
+            if (pos >= line.size()) {
+                reached = false;
+                break;
+            }
+            std::size_t end = line.find('\t', pos);
+            if (end == std::string_view::npos)
+                end = line.size();
+            start[field] = static_cast<std::uint16_t>(pos);
+            length[field] = static_cast<std::uint16_t>(end - pos);
+            pos = end;
+            if (end == line.size())
+                reached = false;
+        }
+
+        // The number ends at a tab, CR or LF; what follows it is ignored.
+        std::size_t numberStart = 0;
+        std::size_t numberLength = 0;
+        if (reached) {
+            pos = SkipTabs(line, pos);
+            const std::size_t end = std::min(line.find_first_of("\t\r\n", pos), line.size());
+            numberStart = pos;
+            numberLength = end - pos;
+        }
+
+        m_pLine = line.data();
+        m_pFileBases = fileBases;
+        m_nTextStart = start;
+        m_nTextLength = length;
+        m_nNumberOffset.fill(kNoNumber);
+        m_nNumberLength.fill(0);
+        if (numberLength != 0 && maker >= 0 && maker < kMakerCount) {
+            const auto index = static_cast<std::size_t>(maker);
+            m_nNumberOffset[index]
+                = static_cast<std::uint32_t>(line.data() + numberStart - fileBases[index]);
+            m_nNumberLength[index] = static_cast<std::uint16_t>(numberLength);
+        }
+        return true;
+    }
+    return false;
+}
+
+void CSongData::TakeNumbersOf(const CSongData& earlier)
+{
+    for (std::size_t maker = 0; maker < kMakerCount; ++maker) {
+        if (earlier.m_nNumberOffset[maker] != kNoNumber) {
+            m_nNumberOffset[maker] = earlier.m_nNumberOffset[maker];
+            m_nNumberLength[maker] = earlier.m_nNumberLength[maker];
+        }
+    }
+}
+
+int CategoryRank(std::string_view category)
+{
+    if (category.size() >= 2) {
+        const std::string_view code = category.substr(0, 2);
+        if (code == "OP")
+            return 0;
+        if (code == "ED")
+            return 1;
+        if (code == "IS")
+            return 2;
+    }
+    return 3;
+}
+
+int CompareSongs(const CSongData& a, const CSongData& b)
+{
+    if (const int order = CompareBytes(a.Text(0), b.Text(0)))
+        return order;
+    const std::string_view categoryA = a.Text(2);
+    const std::string_view categoryB = b.Text(2);
+    if (const int order = CategoryRank(categoryA) - CategoryRank(categoryB))
+        return order;
+    if (const int order = CompareBytes(categoryA, categoryB))
+        return order;
+    return CompareBytes(a.Text(3), b.Text(3));
+}

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# kavixctl frame and kavixctl send end to end, the sends going to the
+# simulated transmitter unit.
+set -uo pipefail
+kavixctl=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+expect_eq() {  # what, actual, expected
+  if [ "$2" != "$3" ]; then
+    fail "$1"
+    echo "  expected: $(printf '%q' "$3")"
+    echo "  actual:   $(printf '%q' "$2")"
+  fi
+}
+
+# A log line: local time, a tab, the frame.
+frames_of() {
+  [ -f "$1" ] || return 0
+  if grep -qvP '^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}\t[0-9A-F]{2}( [0-9A-F]{2})*$' "$1"; then
+    fail "malformed log line in $1"
+  fi
+  cut -f2 "$1"
+}
+
+# frame: one line per pair; the ALISA3 (A) "SE" key carries over; errors
+# give their message and exit status 1.
+out=$("$kavixctl" frame X 1234 A3 1234-56 a1 se G CL D 12-345 X 1)
+expect_eq "frame exit status with errors" "$?" 1
+expect_eq "frame output" "$out" "80 38 2E D1 10 14 17 18 11 17
+80 39 87 56 04 05 06 07 08 09 15
+80 33 87 56 15
+error -3: 機能コードが不正です。
+80 1B D1 2D 08 30 31 32 33 3C 34 35 09
+error -2: 曲番号が不正です。"
+
+out=$("$kavixctl" frame "" KD T8 1234)
+expect_eq "frame without machine" "$out" "error -1: メーカー名が不正です。
+80 38 00 FF 11 0F 4F 4E 07 41"
+
+out=$("$kavixctl" frame P 123 U KD)
+expect_eq "frame exit status" "$?" 0
+expect_eq "frame output without errors" "$out" "80 1A 81 B0 00 80 C4 33 00 80 C4 33
+80 33 98 67 12"
+
+"$kavixctl" frame X >/dev/null 2>&1
+expect_eq "frame with a missing text" "$?" 2
+
+# send to a device named on the command line.
+err=$("$kavixctl" send --port "sim:$work/direct.log" X 1234 2>&1 >/dev/null)
+expect_eq "send exit status" "$?" 0
+expect_eq "send status line" "$err" "status: 『Kavix』送信中... X 1234"
+expect_eq "send log" "$(frames_of "$work/direct.log")" "80 38 2E D1 10 14 17 18 11 17"
+
+# send to the program's selected port, COM2 as the settings file maps it.
+export XDG_CONFIG_HOME=$work/config
+mkdir -p "$XDG_CONFIG_HOME"
+printf '[Global]\r\nPort=1\r\n[Ports]\r\nCOM1=%s\r\nCOM2=sim:%s\r\n' \
+  "$work/no-such-device" "$work/com2.log" > "$XDG_CONFIG_HOME/kavix.INI"
+"$kavixctl" send Z2 KU 2>/dev/null
+expect_eq "send to mapped port exit status" "$?" 0
+expect_eq "send to mapped port log" "$(frames_of "$work/com2.log")" "80 33 87 56 43"
+
+# COM1 maps to a device that does not exist.
+err=$("$kavixctl" send --port com1 X 1234 2>&1)
+expect_eq "send to missing device exit status" "$?" 1
+expect_eq "send to missing device message" "$err" "COM1 を使用できません。"
+
+# An invalid number is refused before any port is opened.
+err=$("$kavixctl" send --port "sim:$work/refused.log" X 12x4 2>&1)
+expect_eq "send invalid number exit status" "$?" 1
+expect_eq "send invalid number message" "$err" "曲番号が不正です。"
+[ -e "$work/refused.log" ] && fail "a refused number reached the unit"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all kavixctl checks passed"

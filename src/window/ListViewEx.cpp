@@ -108,6 +108,7 @@ CListViewEx::CListViewEx(QWidget* parent)
     m_header->setStretchLastSection(false);
     m_header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_header->setFocusPolicy(Qt::NoFocus);
+    m_header->setMinimumSectionSize(0);
     connect(m_header, &QHeaderView::sectionResized, this, [this] {
         updateGeometries();
         viewport()->update();
@@ -158,6 +159,18 @@ int CListViewEx::FocusedRow() const
 {
     const QModelIndex current = selectionModel() ? selectionModel()->currentIndex() : QModelIndex();
     return current.isValid() ? current.row() : -1;
+}
+
+int CListViewEx::FirstSelectedRow() const
+{
+    int first = -1;
+    if (!selectionModel())
+        return first;
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        if (first < 0 || range.top() < first)
+            first = range.top();
+    }
+    return first;
 }
 
 std::vector<int> CListViewEx::SelectedRows() const

@@ -39,6 +39,8 @@ public:
     int RowsPerPage() const;
     // The row with the keyboard focus, -1 when none.
     int FocusedRow() const;
+    // The first selected row in row order, -1 when none.
+    int FirstSelectedRow() const;
     // Selected rows in row order.
     std::vector<int> SelectedRows() const;
     void SetRowSelected(int row, bool selected);

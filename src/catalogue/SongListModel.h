@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+class Catalogue;
+
+// The rows of the song list: the catalogue indexes of the shown songs, four
+// bytes a row. Texts are read from the catalogue when a cell is asked for.
+class SongListModel final : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    explicit SongListModel(const Catalogue& catalogue, QObject* parent = nullptr);
+
+    // The column titles, given once the catalogue is loaded.
+    void SetColumns(QStringList titles);
+    void SetRows(std::vector<std::int32_t> catalogueIndexes);
+    const std::vector<std::int32_t>& Rows() const { return m_rows; }
+    int CatalogueIndex(int row) const;
+    // Work title, category, song title or singer of the row's song, Shift-JIS.
+    std::string_view CellText(int row, int column) const;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(
+        int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    Q_DISABLE_COPY_MOVE(SongListModel)
+
+    const Catalogue& m_catalogue;
+    QStringList m_titles;
+    std::vector<std::int32_t> m_rows;
+};

@@ -164,6 +164,7 @@ void CSendDataDlg::OnInitDialog()
 
 void CSendDataDlg::OnSelChangeMaker()
 {
+    // A number handed in without its song has nothing to be reloaded from.
     if (!m_bLinked || m_pSong == nullptr)
         return;
     UpdateData(true);

@@ -274,6 +274,21 @@ TEST(SendDataDlgTest, NumberBytesThatAreNoCharacterSurviveAnUntouchedOk)
     EXPECT_EQ(data.m_strNumber, "12\x80");
 }
 
+TEST(SendDataDlgTest, NumberHandedInWithoutItsSongStaysOnMakerChange)
+{
+    SendDialogData data;
+    data.m_strNumber = "1234";
+    data.m_nMaker = 20 + kGiga;
+    CSendDataDlg dlg(data);
+    dlg.open();
+    const Controls controls = ControlsOf(dlg);
+    ChooseMaker(controls.maker, kDam);
+    EXPECT_EQ(controls.number->text(), "1234");
+    dlg.accept();
+    EXPECT_EQ(data.m_nMaker, kDam);
+    EXPECT_EQ(data.m_strNumber, "1234");
+}
+
 // --- A song from a catalogue: the maker list reloads the number -------------
 
 class NoFeedback final : public Feedback {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,18 +64,21 @@ public:
     std::vector<std::string> titles;
 };
 
-// Songs A to E in catalogue order; maker 0 (X2000) offers A, C and D,
+// Songs A to E in catalogue order (D with a long Japanese work title,
+// アニメ「長い長い作品名」第２期); maker 0 (X2000) offers A, C and D,
 // maker 1 (U-Kara) A, B, D and E, the other makers nothing.
 const std::map<std::string, std::string> kCatalogueFiles {
     { "xatl1.dat",
         "[X2000]\r\n"
         "ka\tWorkA\tOP\tSongA\tSingerA\t1001\r\n"
         "kc\tWorkC\tED\tSongC\tSingerC\t1003\r\n"
-        "kd\tWorkD\tIS\tSongD\tSingerD\t1004\r\n" },
+        "kd\t\x83\x41\x83\x6A\x83\x81\x81\x75\x92\xB7\x82\xA2\x92\xB7\x82\xA2\x8D\xEC\x95\x69\x96"
+        "\xBC\x81\x76\x91\xE6\x82\x51\x8A\xFA\tIS\tSongD\tSingerD\t1004\r\n" },
     { "uatl1.dat",
         "ka\tWorkA\tOP\tSongA\tSingerA\t2001\n"
         "kb\tWorkB\tOP\tSongB\tSingerB\t2002\n"
-        "kd\tWorkD\tIS\tSongD\tSingerD\t2004\n"
+        "kd\t\x83\x41\x83\x6A\x83\x81\x81\x75\x92\xB7\x82\xA2\x92\xB7\x82\xA2\x8D\xEC\x95\x69\x96"
+        "\xBC\x81\x76\x91\xE6\x82\x51\x8A\xFA\tIS\tSongD\tSingerD\t2004\n"
         "ke\tWorkE\tOP\tSongE\tSingerE\t2005\n" },
     { "gatl1.dat", "" },
     { "jatl1.dat", "" },
@@ -267,6 +273,56 @@ TEST_F(KavixViewTest, SearchBarSelectsNextMatchAndKeepsOtherSelectedRows)
     EXPECT_EQ(feedback.messages, (std::vector<std::string> { Text::kMsgNotFound }));
     EXPECT_EQ(FocusedTitle(), "SongD");
     EXPECT_EQ(view->SelectedRows(), (std::vector<int> { 1, 2 }));
+}
+
+TEST_F(KavixViewTest, SelectedRowIsOneBandToTheWindowsEdge)
+{
+    Make("[Global]\nMaker=1\n");
+    view->FillList();
+    view->resize(640, view->height());
+    view->clearSelection();
+    view->SetRowSelected(2, true); // SongD
+    view->SetFocusedRow(2);
+    QApplication::processEvents();
+    ASSERT_TRUE(view->hasFocus());
+
+    const QImage shot = view->grab().toImage();
+    shot.save(QDir::temp().filePath("kavix-song-list.png"));
+    const QColor highlight = view->palette().color(QPalette::Highlight);
+    const int middle = 2 * view->RowHeight() + view->RowHeight() / 2;
+    const QPoint band
+        = view->viewport()->mapTo(view.get(), QPoint(view->viewport()->width() - 3, middle));
+    EXPECT_EQ(shot.pixelColor(band), highlight);
+    EXPECT_NE(shot.pixelColor(band - QPoint(0, view->RowHeight())), highlight);
+}
+
+TEST_F(KavixViewTest, SearchBarOpensAtClientCornerThenWhereItWasLeft)
+{
+    Make("[Global]\nMaker=1\n");
+    QMainWindow frame;
+    frame.menuBar()->addMenu(QStringLiteral("File"));
+    frame.setCentralWidget(view.release());
+    auto* list = static_cast<CKavixView*>(frame.centralWidget());
+    frame.move(100, 80);
+    frame.resize(600, 400);
+    frame.show();
+    list->FillList();
+    QApplication::processEvents();
+
+    list->OnCommand(Cmd::Find);
+    CFindDlg* bar = list->FindBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->parentWidget(), &frame);
+    EXPECT_EQ(bar->pos(), frame.mapToGlobal(QPoint(0, frame.menuBar()->height())));
+    EXPECT_EQ(bar->focusWidget(), bar->Edit());
+
+    QTest::keyClick(bar->Edit(), Qt::Key_Escape);
+    EXPECT_FALSE(bar->isVisible());
+    bar->move(300, 300);
+    list->OnCommand(Cmd::Find);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->pos(), QPoint(300, 300));
+    EXPECT_EQ(list->FindBar(), bar);
 }
 
 } // namespace

@@ -81,7 +81,7 @@ bool SimulatedUnit::Faulted()
 
 bool SimulatedUnit::WriteByte(std::uint8_t byte)
 {
-    PassLineTime();
+    m_lineTimeOwed += kByteTenthBits;
     const std::int64_t now = m_clock.NowMs();
     Advance(now);
     if (!m_dtr)
@@ -115,6 +115,11 @@ bool SimulatedUnit::WriteByte(std::uint8_t byte)
         m_state = State::Fault;
         break;
     }
+    // The unit's input is a FIFO: a write returns while earlier bytes are
+    // still on the wire, but the last byte of a frame has arrived only
+    // once the whole frame has taken its time at 9600 baud.
+    if (m_state != State::Receiving || m_frame.size() == 1)
+        PassLineTime();
     return true;
 }
 
@@ -155,10 +160,8 @@ void SimulatedUnit::Log(const std::vector<std::uint8_t>& frame) const
     }
 }
 
-// The byte takes its time on the wire at 9600 baud.
 void SimulatedUnit::PassLineTime()
 {
-    m_lineTimeOwed += kByteTenthBits;
     const int ms = m_lineTimeOwed / kMsTenthBits;
     if (ms > 0) {
         m_clock.Sleep(ms);

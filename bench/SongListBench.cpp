@@ -1,7 +1,8 @@
 // The song list with a generated catalogue of seven files of 150,000 lines:
 // the first filling after loading, a refill on a change of machine, the
 // memory held per shown row, and painting one page at the top, the middle
-// and the end of the list and of a small catalogue.
+// and the end of the list, beside the same for a catalogue a hundred times
+// smaller.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -76,44 +77,21 @@ public:
     std::int64_t NowMs() override { return 0; }
 };
 
-const char* const kFiles[7] = { "xatl1.dat", "uatl1.dat", "gatl1.dat", "jatl1.dat", "btatl1.dat",
-    "patl1.dat", "datl1.dat" };
-
-// Maker j offers the songs s of a universe of twice the lines where
-// (s * 7 + j) mod 2 picks about half of them, so that songs overlap between
-// makers and the merge has work to do. Texts mix ASCII and double-byte
-// characters and some are wider than their columns.
-void WriteCatalogue(const QString& dir, int linesPerFile)
-{
-    const std::string kana = "\x83\x4A\x83\x89\x83\x49\x83\x50"; // カラオケ
-    const std::string song = "\x8B\xC8"; // 曲
-    for (int maker = 0; maker < 7; ++maker) {
-        std::ofstream out((dir + "/" + kFiles[maker]).toStdString(), std::ios::binary);
-        int written = 0;
-        for (int s = 0; written < linesPerFile; ++s) {
-            if ((s * 7 + maker) % 2 != 0)
-                continue;
-            char key[16];
-            std::snprintf(key, sizeof key, "%08d", s);
-            out << key << '\t' << kana << "Work " << s / 5 << '\t' << (s % 3 ? "OP" : "IS") << '\t'
-                << song << "Title " << s << (s % 4 ? "" : " with a rather long subtitle") << '\t'
-                << "Singer " << s % 997 << '\t' << 1000 + s << "\r\n";
-            ++written;
-        }
-    }
-}
-
 // A catalogue, a document and a shown view of 800 x 600 pixels.
 struct ListFixture {
-    explicit ListFixture(int linesPerFile)
+    explicit ListFixture(const char* catalogueDir)
     {
-        WriteCatalogue(dir.path(), linesPerFile);
         std::ofstream((dir.path() + "/kavix.INI").toStdString()) << "[Global]\nMaker=0\n";
         settings = std::make_unique<ProfileFile>((dir.path() + "/kavix.INI").toStdString());
         doc = std::make_unique<CKavixDoc>(
             *settings, (dir.path() + "/kavix").toStdString(), feedback, ports, clock);
-        doc->m_strDataDir = dir.path().toStdString();
+        doc->m_strDataDir = catalogueDir;
         doc->LoadCatalogue();
+        if (doc->m_nSongCount == 0) {
+            std::fprintf(stderr, "No catalogue in %s: build the target catalogue_bench_data.\n",
+                catalogueDir);
+            std::exit(1);
+        }
     }
 
     std::unique_ptr<CKavixView> MakeView()
@@ -133,19 +111,21 @@ struct ListFixture {
     std::unique_ptr<CKavixDoc> doc;
 };
 
-constexpr int kLargeLines = 150000;
-constexpr int kSmallLines = 150;
+// Catalogues written by scripts/generate-catalogue.py: 7 x 150,000 lines
+// (about a million) and 7 x 1,429 lines (about ten thousand).
+constexpr int kLarge = 1;
+constexpr int kSmall = 0;
 
-ListFixture& Catalogue(int linesPerFile)
+ListFixture& Catalogue(int size)
 {
-    static ListFixture large(kLargeLines);
-    static ListFixture small(kSmallLines);
-    return linesPerFile == kLargeLines ? large : small;
+    static ListFixture large(KAVIX_LIST_BENCH_LARGE_DIR);
+    static ListFixture small(KAVIX_LIST_BENCH_SMALL_DIR);
+    return size == kLarge ? large : small;
 }
 
 void BM_FirstFill(benchmark::State& state)
 {
-    ListFixture& fixture = Catalogue(kLargeLines);
+    ListFixture& fixture = Catalogue(kLarge);
     fixture.doc->m_nMaker = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -162,7 +142,7 @@ BENCHMARK(BM_FirstFill)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_RefillOnChangeOfMachine(benchmark::State& state)
 {
-    ListFixture& fixture = Catalogue(kLargeLines);
+    ListFixture& fixture = Catalogue(kLarge);
     fixture.doc->m_nMaker = 0;
     auto view = fixture.MakeView();
     view->FillList();
@@ -179,7 +159,7 @@ BENCHMARK(BM_RefillOnChangeOfMachine)->Unit(benchmark::kMillisecond)->Iterations
 
 void BM_MemoryPerShownRow(benchmark::State& state)
 {
-    ListFixture& fixture = Catalogue(kLargeLines);
+    ListFixture& fixture = Catalogue(kLarge);
     fixture.doc->m_nMaker = 0;
     auto view = fixture.MakeView();
     view->FillList();
@@ -206,7 +186,8 @@ void BM_MemoryPerShownRow(benchmark::State& state)
 }
 BENCHMARK(BM_MemoryPerShownRow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Arguments: lines per file, then where the page is (0 top, 1 middle, 2 end).
+// Arguments: the small or the large catalogue, then where the page is (0 top,
+// 1 middle, 2 end).
 void BM_PaintPage(benchmark::State& state)
 {
     ListFixture& fixture = Catalogue(int(state.range(0)));
@@ -229,7 +210,7 @@ void BM_PaintPage(benchmark::State& state)
 }
 BENCHMARK(BM_PaintPage)
     ->Unit(benchmark::kMicrosecond)
-    ->ArgsProduct({ { kSmallLines, kLargeLines }, { 0, 1, 2 } });
+    ->ArgsProduct({ { kSmall, kLarge }, { 0, 1, 2 } });
 
 } // namespace
 

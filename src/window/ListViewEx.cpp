@@ -1,5 +1,6 @@
 #include "window/ListViewEx.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -9,6 +10,8 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 
 #include "core/ShiftJis.h"
 #include "window/ScreenText.h"
@@ -76,6 +79,26 @@ private:
     const QFontMetrics& m_metrics;
     bool m_bOneToOne;
 };
+
+// Whole characters compared; single-byte letters in either case.
+bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix)
+{
+    if (text.size() < prefix.size())
+        return false;
+    for (std::size_t pos = 0; pos < prefix.size();) {
+        const std::size_t length = ShiftJis::CharLength(prefix, pos);
+        if (length == 1) {
+            const auto a = static_cast<unsigned char>(text[pos]);
+            const auto b = static_cast<unsigned char>(prefix[pos]);
+            if (a != b && !(a < 0x80 && b < 0x80 && std::tolower(a) == std::tolower(b)))
+                return false;
+        } else if (text.substr(pos, length) != prefix.substr(pos, length)) {
+            return false;
+        }
+        pos += length;
+    }
+    return true;
+}
 
 Qt::Alignment HorizontalAlignment(const QVariant& alignment)
 {
@@ -263,6 +286,33 @@ QModelIndex CListViewEx::indexAt(const QPoint& point) const
     // the right of the columns still picks the row.
     const int column = m_header->logicalIndexAt(point.x());
     return model()->index(row, column < 0 ? 0 : column);
+}
+
+void CListViewEx::keyboardSearch(const QString& search)
+{
+    const int count = RowCount();
+    const std::optional<std::string> typed = ScreenText::ToSjis(search);
+    if (count == 0 || !typed || typed->empty())
+        return;
+    const bool goingOn
+        = m_typedTimer.isValid() && m_typedTimer.elapsed() < QApplication::keyboardInputInterval();
+    m_typed = goingOn ? m_typed + *typed : *typed;
+    m_typedTimer.start();
+
+    // A further character of the same word may stay on the focused row; a
+    // new word starts after it.
+    const int focused = FocusedRow();
+    const int start = focused < 0 ? 0 : (goingOn ? focused : focused + 1);
+    for (int i = 0; i < count; ++i) {
+        const int row = (start + i) % count;
+        if (StartsWithIgnoringAsciiCase(CellText(row, 0), m_typed)) {
+            const QModelIndex index = model()->index(row, 0);
+            selectionModel()->setCurrentIndex(
+                index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            EnsureRowVisible(row);
+            return;
+        }
+    }
 }
 
 QModelIndex CListViewEx::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers)

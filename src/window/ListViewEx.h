@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QColor>
+#include <QElapsedTimer>
 
 #include <string>
 #include <string_view>
@@ -57,6 +58,9 @@ public:
     QRect visualRect(const QModelIndex& index) const override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     QModelIndex indexAt(const QPoint& point) const override;
+    // Typing moves to the next row whose first column starts with the typed
+    // characters (ASCII letters in either case).
+    void keyboardSearch(const QString& search) override;
 
 signals:
     // Enter, or a double click in the list.
@@ -97,5 +101,7 @@ private:
     QColor m_crTextBk;
     int m_nRowHeight = 16;
     mutable std::string m_cellBuffer;
+    std::string m_typed; // Shift-JIS
+    QElapsedTimer m_typedTimer;
     std::string m_shortened;
 };

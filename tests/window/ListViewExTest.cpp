@@ -79,7 +79,7 @@ TEST_F(ListViewExTest, SelectedRowBandReachesRightEdgeOfWindow)
     ASSERT_TRUE(view->hasFocus());
     SelectAndFocus(2);
     const QImage image = Render();
-    const int right = image.width() - 2;  // inside the focus rectangle
+    const int right = image.width() - 2; // inside the focus rectangle
     // Past the last column (180 pixels) out to the edge, and in the blank
     // second cell of row 2.
     EXPECT_EQ(image.pixelColor(right, RowMiddle(2)), Highlight());
@@ -174,6 +174,28 @@ TEST_F(ListViewExTest, ClickRightOfColumnsSelectsRow)
     QTest::mouseClick(
         view->viewport(), Qt::LeftButton, Qt::ControlModifier, QPoint(10, RowMiddle(1)));
     EXPECT_EQ(view->SelectedRows(), (std::vector<int> { 1, 4 }));
+}
+
+TEST_F(ListViewExTest, EnsureRowVisibleScrollsAsLittleAsNeeded)
+{
+    view->resize(320, view->Header()->sizeHint().height() + 3 * view->RowHeight() + 4);
+    QApplication::processEvents();
+    ASSERT_EQ(view->RowsPerPage(), 3);
+    view->EnsureRowVisible(4);
+    EXPECT_EQ(view->indexAt(QPoint(5, 1)).row(), 2);
+    view->EnsureRowVisible(3);
+    EXPECT_EQ(view->indexAt(QPoint(5, 1)).row(), 2);
+    view->EnsureRowVisible(0);
+    EXPECT_EQ(view->indexAt(QPoint(5, 1)).row(), 0);
+}
+
+TEST_F(ListViewExTest, TypingMovesToRowStartingWithTypedText)
+{
+    model.item(4, 0)->setData(QByteArray("Zebra"), CListViewEx::SjisTextRole);
+    SelectAndFocus(0);
+    QTest::keyClicks(view.get(), "ze");
+    EXPECT_EQ(view->FocusedRow(), 4);
+    EXPECT_EQ(view->SelectedRows(), std::vector<int> { 4 });
 }
 
 } // namespace

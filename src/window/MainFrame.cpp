@@ -194,6 +194,8 @@ bool CMainFrame::CreateToolBar()
         if (!action)
             return false;
         action->setIcon(QIcon(image));
+        // The menus show texts only.
+        action->setIconVisibleInMenu(false);
         m_pToolBar->addAction(action);
     }
     addToolBar(Qt::TopToolBarArea, m_pToolBar);

@@ -86,20 +86,21 @@ bool CRcctl::OpenPort(int port, bool quick)
             return cannotUse();
         m_nPort = port;
 
-        for (int waits = 0;; ++waits) {
+        // The unit shows it is ready by raising CTS.
+        int waits = 0;
+        for (;; ++waits) {
             const std::optional<bool> cts = m_hComm->Cts();
-            if (cts && *cts) {
+            if (!cts) {
                 if (waits > 0)
                     m_feedback.SetStatusText(Text::kStatusIdle);
-                break;
+                return cannotUse();
             }
-            if (cts && quick)
+            if (*cts)
+                break;
+            if (quick)
                 return true;
-            if (!cts || waits == kReadyWaits) {
-                if (waits > 0)
-                    m_feedback.SetStatusText(Text::kStatusIdle);
-                if (!cts)
-                    return cannotUse();
+            if (waits == kReadyWaits) {
+                m_feedback.SetStatusText(Text::kStatusIdle);
                 Close();
                 m_feedback.ShowMessage(Text::kMsgInitFailed);
                 return false;
@@ -108,6 +109,8 @@ bool CRcctl::OpenPort(int port, bool quick)
                 m_feedback.SetStatusText(Text::kStatusInitialising);
             m_clock.Sleep(kReadyWaitMs);
         }
+        if (waits > 0)
+            m_feedback.SetStatusText(Text::kStatusIdle);
         m_bReady = true;
     }
 

@@ -228,6 +228,18 @@ INSTANTIATE_TEST_SUITE_P(Refusals, LinkRefusal,
         RefusalCase { "CtsUnreadable", false, false, true }),
     [](const auto& row) { return std::string(row.param.name); });
 
+// An adapter pulled while the link waits for the unit.
+TEST_F(Link, PortFailingDuringReadyWaitIsReportedAtOnce)
+{
+    script.cts = [](int read, std::int64_t) {
+        return read < 3 ? std::optional<bool>(false) : std::nullopt;
+    };
+    EXPECT_FALSE(link.Send(0, "X", "1234"));
+    EXPECT_EQ(feedback.events, Events({ kInitialising, kCleared, CannotUse(0) }));
+    EXPECT_EQ(clock.NowMs(), 3000);
+    EXPECT_FALSE(link.IsOpen());
+}
+
 struct StatusCase {
     const char* name;
     // CTS at status sample n (1-based).

@@ -19,6 +19,7 @@
 #include <set>
 
 #include "FrameTestSupport.h"
+#include "core/AboutDlg.h"
 #include "core/CommandIds.h"
 #include "core/SettingsLocation.h"
 #include "window/FrameWindows.h"
@@ -556,6 +557,28 @@ TEST_F(MainFrameTest, StatusTextIsKeptWhileTheStatusBarIsHidden)
     frame->SetStatusText(Sjis("『Kavix』送信中... J 1234"));
     frame->CommandAction(Cmd::StatusBar)->trigger();
     EXPECT_EQ(frame->StatusLineText(), Screen("『Kavix』送信中... J 1234"));
+}
+
+// --- About box ---------------------------------------------------------------
+
+TEST(AboutDlgTest, ShowsCaptionIconTwoLinesAndEndsWithOk)
+{
+    CAboutDlg about;
+    EXPECT_EQ(about.windowTitle(), Screen("ﾊﾞｰｼﾞｮﾝ情報(Kavix)"));
+    QStringList lines;
+    bool hasIcon = false;
+    for (const QLabel* label : about.findChildren<QLabel*>()) {
+        if (!label->pixmap().isNull())
+            hasIcon = true;
+        else
+            lines << label->text();
+    }
+    EXPECT_TRUE(hasIcon);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith("Kavix")) << lines[0].toStdString();
+
+    QTimer::singleShot(0, &about, [&about] { QTest::keyClick(&about, Qt::Key_Return); });
+    EXPECT_EQ(about.exec(), QDialog::Accepted);
 }
 
 } // namespace

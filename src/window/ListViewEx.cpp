@@ -140,7 +140,12 @@ CListViewEx::CListViewEx(QWidget* parent)
     UpdateRowHeight();
 }
 
-CListViewEx::~CListViewEx() = default;
+CListViewEx::~CListViewEx()
+{
+    // The header outlives this part of the object while the widget is torn
+    // down, and may still report geometry changes.
+    disconnect(m_header, nullptr, this, nullptr);
+}
 
 bool CListViewEx::SetWholeRowSelect(bool wholeRow)
 {

@@ -1,6 +1,7 @@
 #include "catalogue/Catalogue.h"
 
 #include <array>
+#include <limits>
 #include <vector>
 
 #include "StringTable.h"
@@ -15,8 +16,8 @@ namespace {
 constexpr std::array<const char*, CSongData::kMakerCount> kFilePrefix { "x", "u", "g", "j", "bt",
     "p", "d" };
 
-// Records are allocated in blocks, never one by one.
-constexpr std::size_t kRecordsPerBlock = 4096;
+// Catalogue indexes are ints; lines beyond this many are not read.
+constexpr std::uint32_t kMaxRecords = std::numeric_limits<int>::max();
 
 // The loading text is shown for every 17th record.
 constexpr int kLoadingTextInterval = 17;
@@ -25,19 +26,10 @@ constexpr int kLoadingTextInterval = 17;
 
 struct Catalogue::Storage {
     std::array<std::unique_ptr<char[]>, CSongData::kMakerCount> files;
-    // Where each record finds maker j's numbers; never moves once loaded.
-    std::array<const char*, CSongData::kMakerCount> fileBases {};
-    std::vector<std::unique_ptr<CSongData[]>> recordBlocks;
+    RecordStore records;
     std::vector<CatalogueSlot> slots;
     std::vector<std::uint8_t> makerMasks;
     int recordCount = 0;
-
-    CSongData& NextRecord(std::size_t index)
-    {
-        if (index / kRecordsPerBlock >= recordBlocks.size())
-            recordBlocks.push_back(std::make_unique<CSongData[]>(kRecordsPerBlock));
-        return recordBlocks[index / kRecordsPerBlock][index % kRecordsPerBlock];
-    }
 };
 
 Catalogue::Catalogue() = default;
@@ -54,7 +46,8 @@ const CSongData* Catalogue::At(int index) const
 {
     if (index < 0 || index >= SlotCount())
         return nullptr;
-    return m_pStorage->slots[static_cast<std::size_t>(index)].record;
+    const CatalogueSlot& slot = m_pStorage->slots[static_cast<std::size_t>(index)];
+    return slot.record == CatalogueSlot::kEmpty ? nullptr : &m_pStorage->records[slot.record];
 }
 
 std::uint8_t Catalogue::MakerMask(int index) const
@@ -72,8 +65,7 @@ int Catalogue::RecordCount() const
 void LoadCatalogue(const std::string& dataDir, Feedback& feedback, Catalogue& catalogue)
 {
     auto storage = std::make_unique<Catalogue::Storage>();
-    // Grows geometrically: a fixed step would make loading quadratic.
-    storage->slots.reserve(1000);
+    std::uint32_t count = 0;
     std::string status;
 
     for (int maker = 0; maker < CSongData::kMakerCount; ++maker) {
@@ -85,29 +77,29 @@ void LoadCatalogue(const std::string& dataDir, Feedback& feedback, Catalogue& ca
             feedback.ShowMessage(status);
             break;
         }
-        storage->fileBases[index] = storage->files[index].get();
 
         CatalogueFileReader reader(storage->files[index].get(), size);
-        for (;;) {
-            const std::size_t slot = storage->slots.size();
-            CSongData& record = storage->NextRecord(slot);
-            if (!record.ReadRecord(reader, maker, storage->fileBases.data()))
-                break;
-            storage->slots.push_back({ &record, OrderPrefix(record) });
-            if (slot % kLoadingTextInterval == 0) {
-                FormatStatus(status, Text::kStatusLoading, { static_cast<int>(slot) });
+        while (count < kMaxRecords
+            && storage->records.Slot(count).ReadRecord(reader, maker, storage->records)) {
+            if (count % kLoadingTextInterval == 0) {
+                FormatStatus(status, Text::kStatusLoading, { static_cast<int>(count) });
                 feedback.SetStatusText(status);
             }
+            ++count;
         }
     }
 
-    HeapSort(storage->slots.data(), storage->slots.size());
-    MergeEqualNeighbours(storage->slots.data(), storage->slots.size());
+    // The slot array is made once, at its final size: records are read into
+    // blocks first, so nothing grows by a fixed step.
+    storage->slots = RankedSlots(storage->records, count);
+    HeapSort(storage->slots.data(), count);
+    MergeEqualNeighbours(storage->slots.data(), count, storage->records);
 
-    storage->makerMasks.resize(storage->slots.size());
-    for (std::size_t slot = 0; slot < storage->slots.size(); ++slot) {
-        if (const CSongData* record = storage->slots[slot].record) {
-            storage->makerMasks[slot] = record->MakerMask();
+    storage->makerMasks.resize(count);
+    for (std::size_t slot = 0; slot < count; ++slot) {
+        const std::uint32_t record = storage->slots[slot].record;
+        if (record != CatalogueSlot::kEmpty) {
+            storage->makerMasks[slot] = storage->records[record].MakerMask();
             ++storage->recordCount;
         }
     }

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr char kEndOfFile = 0x1A;
-constexpr std::size_t kMaxKept = 0xFFFFFFFE;
+constexpr std::size_t kMaxKept = std::size_t { 1 } << 62;
 
 } // namespace
 

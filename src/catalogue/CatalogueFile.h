@@ -32,6 +32,5 @@ private:
 
 // Reads the whole file at path into data. False when it cannot be opened
 // for reading or is a directory. A read error ends the text where it
-// happened. Maker numbers are kept as 32-bit offsets, so only the first
-// 4 GiB - 2 bytes of a larger file are kept.
+// happened.
 bool ReadWholeFile(const std::string& path, std::unique_ptr<char[]>& data, std::size_t& size);

@@ -1,26 +1,68 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
-class CSongData;
+#include "catalogue/SongData.h"
 
-// One slot of the catalogue array while it is sorted: the record (null for
-// an empty slot) and the first eight bytes of its order, big-endian, so that
-// most comparisons never reach the texts.
+// The song records of a catalogue, in the order their lines were read,
+// allocated in blocks rather than one by one, and the numbers that merged
+// records have gathered from others.
+class RecordStore {
+public:
+    static constexpr std::uint32_t kBlockBits = 12;
+    static constexpr std::uint32_t kNoSource = 0xFFFFFFFF;
+    // Per maker, the record whose own number a merged record carries.
+    using Sources = std::array<std::uint32_t, CSongData::kMakerCount>;
+
+    CSongData& operator[](std::uint32_t index)
+    {
+        return m_blocks[index >> kBlockBits][index & kMask];
+    }
+    const CSongData& operator[](std::uint32_t index) const
+    {
+        return m_blocks[index >> kBlockBits][index & kMask];
+    }
+    // The record after the last one handed out so far, allocated on demand.
+    CSongData& Slot(std::uint32_t index);
+
+    // Record `into` takes every number that record `from` has, replacing its
+    // own for the same maker.
+    void TakeNumbers(std::uint32_t from, std::uint32_t into);
+    const Sources& MergedSources(std::uint32_t merged) const { return m_merged[merged]; }
+
+private:
+    static constexpr std::uint32_t kMask = (1u << kBlockBits) - 1;
+    Sources SourcesOf(std::uint32_t index) const;
+
+    std::vector<std::unique_ptr<CSongData[]>> m_blocks;
+    std::vector<Sources> m_merged;
+};
+
+// One slot of the catalogue array: a record and its rank in the catalogue
+// order (records that compare equal share a rank). Comparing ranks gives
+// every comparison of CompareSongs exactly, so the heap sort moves small
+// slots and never touches the texts.
 struct CatalogueSlot {
-    CSongData* record = nullptr;
-    std::uint64_t key = 0;
+    static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
+    std::uint32_t record = kEmpty;
+    std::uint32_t rank = 0;
 };
 
 // The first eight bytes of the sequence sort key, 0, category rank,
-// category, 0, song title, 0. No text holds a NUL byte, so comparing such
-// sequences byte by byte gives exactly the order of CompareSongs, and two
-// different prefixes already decide it.
+// category, 0, song title, 0, big-endian. No text holds a NUL byte, so
+// comparing such sequences byte by byte gives exactly the order of
+// CompareSongs, and two different prefixes already decide it.
 std::uint64_t OrderPrefix(const CSongData& song);
 
-// CompareSongs, settled on the prefixes where they differ.
-int CompareSlots(const CatalogueSlot& a, const CatalogueSlot& b);
+// Slots 0 to count - 1 for records 0 to count - 1, each with its rank:
+// the sequences above sorted eight bytes at a time, each group of equal
+// ones deeper only, so that the records of one work are compared without
+// walking their texts again and again.
+std::vector<CatalogueSlot> RankedSlots(const RecordStore& records, std::uint32_t count);
 
 // The heap step on positions counted from 1 (position p is slots[p - 1]):
 // the larger child wins, the left one on a tie; the parent moves down only
@@ -35,4 +77,4 @@ void HeapSort(CatalogueSlot* slots, std::size_t n);
 // empty slot: a run of equal songs collapses into its last record, and for a
 // maker that several records of the run have, the number nearest the start
 // of the run wins.
-void MergeEqualNeighbours(CatalogueSlot* slots, std::size_t n);
+void MergeEqualNeighbours(CatalogueSlot* slots, std::size_t n, RecordStore& records);

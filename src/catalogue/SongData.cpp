@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "catalogue/CatalogueFile.h"
+#include "catalogue/CatalogueOrder.h"
 
 namespace {
 
@@ -56,30 +57,44 @@ std::string_view CSongData::Text(int field) const
     if (field < 0 || field > 4 || m_pLine == nullptr)
         return {};
     const auto index = static_cast<std::size_t>(field);
-    return { m_pLine + m_nTextStart[index], m_nTextLength[index] };
+    const std::size_t start = field == 0 ? 0 : m_nTextStart[index - 1];
+    return { m_pLine + start, m_nTextLength[index] };
+}
+
+std::string_view CSongData::OwnNumber() const
+{
+    if (m_nMaker == kNoMaker)
+        return {};
+    return { m_pLine + m_nNumberStart, m_nNumberLength };
 }
 
 std::string_view CSongData::Number(int maker) const
 {
     if (maker < 0 || maker >= kMakerCount)
         return {};
-    const auto index = static_cast<std::size_t>(maker);
-    if (m_nNumberOffset[index] == kNoNumber)
-        return {};
-    return { m_pFileBases[index] + m_nNumberOffset[index], m_nNumberLength[index] };
+    if (m_nMerged != kNotMerged) {
+        const std::uint32_t source
+            = m_pStore->MergedSources(m_nMerged)[static_cast<std::size_t>(maker)];
+        return source == RecordStore::kNoSource ? std::string_view()
+                                                : (*m_pStore)[source].OwnNumber();
+    }
+    return maker == m_nMaker ? OwnNumber() : std::string_view();
 }
 
 std::uint8_t CSongData::MakerMask() const
 {
+    if (m_nMerged == kNotMerged)
+        return m_nMaker == kNoMaker ? 0 : static_cast<std::uint8_t>(1u << m_nMaker);
     std::uint8_t mask = 0;
+    const auto& sources = m_pStore->MergedSources(m_nMerged);
     for (std::size_t maker = 0; maker < kMakerCount; ++maker) {
-        if (m_nNumberOffset[maker] != kNoNumber)
+        if (sources[maker] != RecordStore::kNoSource)
             mask = static_cast<std::uint8_t>(mask | (1u << maker));
     }
     return mask;
 }
 
-bool CSongData::ReadRecord(CatalogueFileReader& file, int maker, const char* const* fileBases)
+bool CSongData::ReadRecord(CatalogueFileReader& file, int maker, const RecordStore& store)
 {
     std::string_view line;
     while (file.NextPiece(line)) {
@@ -90,7 +105,7 @@ bool CSongData::ReadRecord(CatalogueFileReader& file, int maker, const char* con
 
         // Texts 0 to 4 run to the next tab or the end of the line; a run of
         // tabs is one separator, so no text can be written empty.
-        std::array<std::uint16_t, 5> start {};
+        std::array<std::uint16_t, 4> start {};
         std::array<std::uint16_t, 5> length {};
         std::size_t pos = 0;
         bool reached = true;
@@ -104,7 +119,8 @@ bool CSongData::ReadRecord(CatalogueFileReader& file, int maker, const char* con
             std::size_t end = line.find('\t', pos);
             if (end == std::string_view::npos)
                 end = line.size();
-            start[field] = static_cast<std::uint16_t>(pos);
+            if (field > 0)
+                start[field - 1] = static_cast<std::uint16_t>(pos);
             length[field] = static_cast<std::uint16_t>(end - pos);
             pos = end;
             if (end == line.size())
@@ -122,30 +138,18 @@ bool CSongData::ReadRecord(CatalogueFileReader& file, int maker, const char* con
         }
 
         m_pLine = line.data();
-        m_pFileBases = fileBases;
+        m_pStore = &store;
         m_nTextStart = start;
         m_nTextLength = length;
-        m_nNumberOffset.fill(kNoNumber);
-        m_nNumberLength.fill(0);
-        if (numberLength != 0 && maker >= 0 && maker < kMakerCount) {
-            const auto index = static_cast<std::size_t>(maker);
-            m_nNumberOffset[index]
-                = static_cast<std::uint32_t>(line.data() + numberStart - fileBases[index]);
-            m_nNumberLength[index] = static_cast<std::uint16_t>(numberLength);
-        }
+        m_nNumberStart = static_cast<std::uint16_t>(numberStart);
+        m_nNumberLength = static_cast<std::uint16_t>(numberLength);
+        m_nMaker = numberLength != 0 && maker >= 0 && maker < kMakerCount
+            ? static_cast<std::uint8_t>(maker)
+            : kNoMaker;
+        m_nMerged = kNotMerged;
         return true;
     }
     return false;
-}
-
-void CSongData::TakeNumbersOf(const CSongData& earlier)
-{
-    for (std::size_t maker = 0; maker < kMakerCount; ++maker) {
-        if (earlier.m_nNumberOffset[maker] != kNoNumber) {
-            m_nNumberOffset[maker] = earlier.m_nNumberOffset[maker];
-            m_nNumberLength[maker] = earlier.m_nNumberLength[maker];
-        }
-    }
 }
 
 int CategoryRank(std::string_view category)

@@ -5,10 +5,13 @@
 #include <string_view>
 
 class CatalogueFileReader;
+class RecordStore;
 
 // One song record: sort key, work title, category, song title, singer and
 // the song numbers of makers 0 to 6, all Shift-JIS. The texts live in the
-// catalogue's file buffers; a record only points into them.
+// catalogue's file buffers; a record only points into them. A number is
+// always the own number of the record read from that maker's line, so a
+// merged record keeps only which records its numbers come from.
 class CSongData {
 public:
     static constexpr int kMakerCount = 7;
@@ -28,27 +31,29 @@ public:
     // Reads pieces of maker's file until one is a song line and fills this
     // record from it: the five texts and the number of that maker, no other
     // number. At the end of the file returns false and leaves the record as
-    // it was. fileBases[j] is the start of maker j's file buffer, where the
-    // numbers of maker j are kept.
-    bool ReadRecord(CatalogueFileReader& file, int maker, const char* const* fileBases);
-
-    // Takes every number that `earlier` has, replacing this record's own:
-    // within a run of equal songs the number nearest the run's start wins.
-    void TakeNumbersOf(const CSongData& earlier);
+    // it was. store is where the record will live, among the others.
+    bool ReadRecord(CatalogueFileReader& file, int maker, const RecordStore& store);
 
 private:
-    static constexpr std::uint32_t kNoNumber = 0xFFFFFFFF;
+    friend class RecordStore;
+    static constexpr std::uint8_t kNoMaker = 0xFF;
+    static constexpr std::uint32_t kNotMerged = 0xFFFFFFFF;
+
+    // The number read from this record's own line.
+    std::string_view OwnNumber() const;
 
     // The line the texts were read from; every text lies within its piece of
-    // at most 1022 bytes, so 16-bit offsets suffice.
+    // at most 1022 bytes, so 16-bit offsets suffice. Sort key at offset 0.
     const char* m_pLine = nullptr;
-    const char* const* m_pFileBases = nullptr;
-    std::array<std::uint16_t, 5> m_nTextStart {};
+    const RecordStore* m_pStore = nullptr;
+    std::array<std::uint16_t, 4> m_nTextStart {}; // work title, category, song title, singer
     std::array<std::uint16_t, 5> m_nTextLength {};
-    // Maker j's number, as an offset into maker j's file buffer.
-    std::array<std::uint32_t, kMakerCount> m_nNumberOffset { kNoNumber, kNoNumber, kNoNumber,
-        kNoNumber, kNoNumber, kNoNumber, kNoNumber };
-    std::array<std::uint16_t, kMakerCount> m_nNumberLength {};
+    std::uint16_t m_nNumberStart = 0;
+    std::uint16_t m_nNumberLength = 0;
+    std::uint8_t m_nMaker = kNoMaker; // the maker of the own number, if any
+    // Once the merge has given this record numbers of other records: where
+    // the store lists, per maker, the record whose own number it is.
+    std::uint32_t m_nMerged = kNotMerged;
 };
 
 // Catalogue order: sort key, category rank, category, song title, each text

@@ -1,0 +1,117 @@
+// Loading, sorting and merging generated catalogues.
+//
+//   catalogue_load_bench DIR [DIR ...]
+//
+// For each data directory: the best wall time of three loads, the lines
+// accepted and records left, time per n log2 n; for the first directory also
+// the peak memory of this process after its first load (measured before
+// anything else runs) and the wall time of
+// LC_ALL=C sort -t "<TAB>" -k1,1 -k3,3 -k4,4 over the same seven files.
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "catalogue/Catalogue.h"
+#include "core/Feedback.h"
+
+namespace {
+
+const char* const kFiles[] = {"xatl1.dat", "uatl1.dat", "gatl1.dat", "jatl1.dat",
+                              "btatl1.dat", "patl1.dat", "datl1.dat"};
+
+class QuietFeedback final : public Feedback {
+public:
+    void SetStatusText(std::string_view) override { ++statusTexts; }
+    void ShowMessage(std::string_view text) override
+    {
+        std::fprintf(stderr, "message: %.*s\n", static_cast<int>(text.size()), text.data());
+    }
+    long statusTexts = 0;
+};
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::duration duration)
+{
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+double LoadMilliseconds(const std::string& dir, Catalogue& catalogue)
+{
+    QuietFeedback feedback;
+    const auto start = Clock::now();
+    LoadCatalogue(dir, feedback, catalogue);
+    return Milliseconds(Clock::now() - start);
+}
+
+double SortMilliseconds(const std::string& dir)
+{
+    std::string command = "LC_ALL=C sort -t \"$(printf '\\t')\" -k1,1 -k3,3 -k4,4";
+    for (const char* file : kFiles)
+        command += " '" + dir + "/" + file + "'";
+    command += " > /dev/null";
+    const auto start = Clock::now();
+    if (std::system(command.c_str()) != 0)
+        std::fprintf(stderr, "sort failed\n");
+    return Milliseconds(Clock::now() - start);
+}
+
+double FilesMegabytes(const std::string& dir)
+{
+    std::uintmax_t bytes = 0;
+    for (const char* file : kFiles)
+        bytes += std::filesystem::file_size(std::filesystem::path(dir) / file);
+    return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fputs("usage: catalogue_load_bench DIR [DIR ...]\n", stderr);
+        return 2;
+    }
+    for (int arg = 1; arg < argc; ++arg) {
+        const std::string dir = argv[arg];
+        double best = 0;
+        int lines = 0;
+        int records = 0;
+        for (int run = 0; run < 3; ++run) {
+            Catalogue catalogue;
+            const double took = LoadMilliseconds(dir, catalogue);
+            best = run == 0 ? took : std::min(best, took);
+            lines = catalogue.SlotCount();
+            records = catalogue.RecordCount();
+            if (arg == 1 && run == 0) {
+                rusage usage{};
+                getrusage(RUSAGE_SELF, &usage);
+                const double peak = static_cast<double>(usage.ru_maxrss) / 1024.0;
+                const double files = FilesMegabytes(dir);
+                std::printf("%s: files %.1f MB, peak memory %.1f MB (limit 2 x files + 30 = %.1f MB)\n",
+                            dir.c_str(), files, peak, 2 * files + 30);
+            }
+        }
+        const double n = std::max(lines, 2);
+        std::printf("%s: %d lines, %d records, load+sort+merge %.1f ms, %.2f ns per n log2 n\n",
+                    dir.c_str(), lines, records, best, best * 1e6 / (n * std::log2(n)));
+        if (arg == 1) {
+            double sortBest = 0;
+            for (int run = 0; run < 3; ++run) {
+                const double took = SortMilliseconds(dir);
+                sortBest = run == 0 ? took : std::min(sortBest, took);
+            }
+            std::printf("%s: LC_ALL=C sort %.1f ms; load / sort = %.2f (target at most 0.5)\n",
+                        dir.c_str(), sortBest, best / sortBest);
+        }
+    }
+    return 0;
+}

@@ -71,6 +71,7 @@ CMainFrame::CMainFrame(CKavixDoc& doc, QWidget* parent)
     setWindowTitle(ScreenText::FromSjis(Text::kAppTitle));
     setWindowIcon(FrameResources::ProgramIcon());
     setContextMenuPolicy(Qt::PreventContextMenu);
+    m_paintTimer.start();
 
     ProfileFile& settings = m_doc.Settings();
     const int x = settings.GetInt(kGlobal, "Wnd_x", kUseDefault);
@@ -143,8 +144,10 @@ bool CMainFrame::CreateMenuBar()
             const QString title = ScreenText::FromSjis(entry.text);
             QMenu* menu = open.empty() ? menuBar()->addMenu(title) : open.back()->addMenu(title);
             connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
-            connect(menu, &QMenu::hovered, this,
-                [this](QAction* action) { m_pPane->setText(action->statusTip()); });
+            connect(menu, &QMenu::hovered, this, [this](QAction* action) {
+                m_bTextPending = false;
+                m_pPane->setText(action->statusTip());
+            });
             // Once the menus close, the line returns to the idle text.
             if (open.empty())
                 connect(menu, &QMenu::aboutToHide, this, [this] { ShowPrompt(QString()); });
@@ -279,19 +282,33 @@ bool CMainFrame::OnFrameCommand(int id)
 
 void CMainFrame::SetStatusText(std::string_view text)
 {
-    m_pPane->setText(ScreenText::FromSjis(text));
-    if (statusBar()->isHidden() || !isVisible())
-        return;
+    m_strPendingText.assign(text);
+    m_bTextPending = true;
     // The callers run long loops without returning to the event loop: paint
-    // now, but not more often than the screen can show.
-    const qint64 now = m_paintTimer.isValid() ? m_paintTimer.elapsed() : 0;
-    if (!m_paintTimer.isValid() || now - m_nLastPaintMs >= kPaintIntervalMs
-        || text == Text::kStatusIdle) {
-        m_pPane->repaint();
-        if (!m_paintTimer.isValid())
-            m_paintTimer.start();
-        m_nLastPaintMs = m_paintTimer.elapsed();
+    // now, but not more often than the screen can show. A text held back
+    // costs no more than its copy; the event loop shows the last one.
+    const bool due
+        = m_nLastPaintMs < 0 || m_paintTimer.elapsed() - m_nLastPaintMs >= kPaintIntervalMs;
+    if (due || text == Text::kStatusIdle) {
+        ShowPendingText();
+    } else if (!m_bFlushQueued) {
+        m_bFlushQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_bFlushQueued = false;
+            ShowPendingText();
+        });
     }
+}
+
+void CMainFrame::ShowPendingText()
+{
+    if (!m_bTextPending)
+        return;
+    m_bTextPending = false;
+    m_pPane->setText(ScreenText::FromSjis(m_strPendingText));
+    if (!statusBar()->isHidden() && isVisible())
+        m_pPane->repaint();
+    m_nLastPaintMs = m_paintTimer.elapsed();
 }
 
 void CMainFrame::ShowMessage(std::string_view text)
@@ -301,11 +318,14 @@ void CMainFrame::ShowMessage(std::string_view text)
 
 QString CMainFrame::StatusLineText() const
 {
+    if (m_bTextPending)
+        return ScreenText::FromSjis(m_strPendingText);
     return m_pPane ? m_pPane->text() : QString();
 }
 
 void CMainFrame::ShowPrompt(const QString& prompt)
 {
+    m_bTextPending = false;
     m_pPane->setText(prompt.isEmpty() ? ScreenText::FromSjis(Text::kStatusIdle) : prompt);
 }
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 
 #include "core/Feedback.h"
 
@@ -71,6 +72,7 @@ private:
     void CreateAccelerators();
     void UpdateMenu(QMenu* menu);
     void ShowPrompt(const QString& prompt);
+    void ShowPendingText();
     bool OnFrameCommand(int id);
     void WriteBarKeys();
 
@@ -82,7 +84,11 @@ private:
     QToolBar* m_pToolBar = nullptr;
     QLabel* m_pPane = nullptr;
     QElapsedTimer m_paintTimer;
-    qint64 m_nLastPaintMs = 0;
+    qint64 m_nLastPaintMs = -1;
+    // The last text given to SetStatusText, until the pane shows it.
+    std::string m_strPendingText;
+    bool m_bTextPending = false;
+    bool m_bFlushQueued = false;
     // Outer size from the settings file, corrected for the window frame at
     // the first show; -1 when the window system chooses.
     int m_nOuterWidth = -1;

@@ -380,12 +380,17 @@ void CListViewEx::setSelection(const QRect& rect, QItemSelectionModel::Selection
 {
     if (!model())
         return;
+    // The rectangle may begin on a row scrolled out above the page (a
+    // shift-click after scrolling), so rows are counted from the top row
+    // rounding down.
     const QRect area = rect.normalized();
-    const int count = RowCount();
-    const int first = std::max(0, TopRow() + area.top() / m_nRowHeight);
-    const int last = std::min(count - 1, TopRow() + area.bottom() / m_nRowHeight);
+    const auto rowOf = [this](int y) {
+        return TopRow() + (y >= 0 ? y / m_nRowHeight : -((m_nRowHeight - 1 - y) / m_nRowHeight));
+    };
+    const int first = std::max(0, rowOf(area.top()));
+    const int last = std::min(RowCount() - 1, rowOf(area.bottom()));
     QItemSelection selection;
-    if (area.top() >= 0 && first <= last && model()->columnCount() > 0)
+    if (first <= last && model()->columnCount() > 0)
         selection.select(
             model()->index(first, 0), model()->index(last, model()->columnCount() - 1));
     selectionModel()->select(selection, command | QItemSelectionModel::Rows);

@@ -198,6 +198,19 @@ TEST_F(ListViewExTest, TypingMovesToRowStartingWithTypedText)
     EXPECT_EQ(view->SelectedRows(), std::vector<int> { 4 });
 }
 
+TEST_F(ListViewExTest, ShiftClickAfterScrollingSelectsFromRowAbovePage)
+{
+    view->resize(320, view->Header()->sizeHint().height() + 3 * view->RowHeight() + 4);
+    QApplication::processEvents();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(10, RowMiddle(1)));
+    view->EnsureRowVisible(5);
+    ASSERT_EQ(view->indexAt(QPoint(5, 1)).row(), 3);
+    QTest::mouseClick(
+        view->viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(10, RowMiddle(1)));
+    EXPECT_EQ(view->SelectedRows(), (std::vector<int> { 1, 2, 3, 4 }));
+    EXPECT_EQ(view->FocusedRow(), 4);
+}
+
 } // namespace
 
 int main(int argc, char** argv)

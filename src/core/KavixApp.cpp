@@ -74,6 +74,7 @@ CKavixApp::~CKavixApp() = default;
 
 bool CKavixApp::InitInstance(const QStringList& arguments)
 {
+    m_pInstance.reset();
     m_pInstance = std::make_unique<Instance>(PathText(applicationFilePath()));
     Instance& run = *m_pInstance;
     connect(&run.exitSignals, &ExitSignals::received, this, &CKavixApp::OnExitSignal);

@@ -211,11 +211,11 @@ TEST_F(EndToEndTest, TerminationSignalSavesTheSettingsButNotTheBarKeys)
     EXPECT_EQ(written.GetInt("Global", "ShowToolBar", -9), 0);
 }
 
-TEST_F(EndToEndTest, CommandLinePathGivesTheCatalogueDirectory)
+TEST_F(EndToEndTest, FirstCommandLinePathGivesTheCatalogueDirectory)
 {
     config.Write(m_settingsPath, "[Global]\r\nMaker=3\r\nDataDir=/nonexistent\r\n");
-    ASSERT_TRUE(g_app->InitInstance(
-        { g_app->applicationFilePath(), QStringLiteral(KAVIX_SAMPLES "/jatl1.dat") }));
+    ASSERT_TRUE(g_app->InitInstance({ g_app->applicationFilePath(),
+        QStringLiteral(KAVIX_SAMPLES "/jatl1.dat"), QStringLiteral("/elsewhere/xatl1.dat") }));
     frame = g_app->MainFrame();
     EXPECT_EQ(g_app->Document()->m_strDataDir, KAVIX_SAMPLES);
     auto* list = qobject_cast<CKavixView*>(frame->centralWidget());

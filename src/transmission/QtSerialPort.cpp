@@ -47,6 +47,7 @@ std::optional<bool> QtSerialPort::Cts()
 
 bool QtSerialPort::WriteByte(std::uint8_t byte)
 {
+    m_port.clearError();
     const char data = char(byte);
     if (m_port.write(&data, 1) != 1)
         return false;

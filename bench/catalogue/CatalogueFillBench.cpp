@@ -91,17 +91,19 @@ const BigList& MillionRows()
     return list;
 }
 
+// Arg 0: a text no cell holds (存在); 1: one that many cells hold only across
+// a character boundary (the second byte of 表 and the first of 示).
 void BM_FindNextWholeList(benchmark::State& state)
 {
     const BigList& list = MillionRows();
     const CellText cellText = [&list](int row, int column) { return list.Cell(row, column); };
-    const std::string absent = "\x5C\x8E";  // only ever across a character boundary
+    const std::string absent = state.range(0) == 0 ? "\x91\xB6\x8D\xDD" : "\x5C\x8E";
     for (auto _ : state) {
         const FindResult result = FindNext(1000000, 0, 30, absent, cellText);
         benchmark::DoNotOptimize(result.foundRow);
     }
 }
-BENCHMARK(BM_FindNextWholeList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindNextWholeList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

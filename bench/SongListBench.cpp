@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -19,6 +20,7 @@
 #include <new>
 #include <string>
 
+#include "catalogue/FindDlg.h"
 #include "catalogue/KavixView.h"
 #include "core/Feedback.h"
 #include "core/KavixDoc.h"
@@ -185,6 +187,24 @@ void BM_MemoryPerShownRow(benchmark::State& state)
     state.counters["rows"] = view->RowCount();
 }
 BENCHMARK(BM_MemoryPerShownRow)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A search through the bar that finds nothing, so it walks every row of the
+// whole catalogue (an integrated system holding all seven makers).
+void BM_FindNextWholeList(benchmark::State& state)
+{
+    ListFixture& fixture = Catalogue(kLarge);
+    fixture.doc->m_mltsys[0].m_nSlot = { 0, 1, 2, 3, 4, 5, 6, 7 };
+    fixture.doc->m_nMaker = 10;
+    auto view = fixture.MakeView();
+    view->FillList();
+    view->OnFind();
+    CFindDlg* bar = view->FindBar();
+    bar->Edit()->setText(QStringLiteral("no such text"));
+    for (auto _ : state)
+        bar->OnFindNext();
+    state.counters["rows"] = view->RowCount();
+}
+BENCHMARK(BM_FindNextWholeList)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Arguments: the small or the large catalogue, then where the page is (0 top,
 // 1 middle, 2 end).

@@ -52,17 +52,23 @@ void BM_ShownRows(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(rows);
     state.counters["row_bytes"] = sizeof(std::int32_t);
 }
-BENCHMARK(BM_ShownRows)->Arg(0b0000001)->Arg(0b1001001)->Arg(0b1111111)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShownRows)
+    ->Arg(0b0000001)
+    ->Arg(0b1001001)
+    ->Arg(0b1111111)
+    ->Unit(benchmark::kMillisecond);
 
 // A million rows of four cells of Japanese text, kept in one buffer.
 struct BigList {
     std::string text;
-    std::vector<std::uint32_t> cellStart;  // 4 per row, plus the end
+    std::vector<std::uint32_t> cellStart; // 4 per row, plus the end
 
     std::string_view Cell(int row, int column) const
     {
-        const std::size_t cell = static_cast<std::size_t>(row) * 4 + static_cast<std::size_t>(column);
-        return std::string_view(text).substr(cellStart[cell], cellStart[cell + 1] - cellStart[cell]);
+        const std::size_t cell
+            = static_cast<std::size_t>(row) * 4 + static_cast<std::size_t>(column);
+        return std::string_view(text).substr(
+            cellStart[cell], cellStart[cell + 1] - cellStart[cell]);
     }
 };
 
@@ -70,9 +76,9 @@ const BigList& MillionRows()
 {
     static const BigList list = [] {
         // Shift-JIS: 表示 ソング 十 能 予 夜 空 星
-        const std::string_view pieces[] = {"\x95\x5C\x8E\xA6", "\x83\x5C\x83\x93\x83\x4F", "\x8F\x5C",
-                                           "\x94\x5C", "\x97\x5C", "\x96\xE9", "\x8B\xF3", "\x90\xAF",
-                                           "OP", "ED", "IS"};
+        const std::string_view pieces[]
+            = { "\x95\x5C\x8E\xA6", "\x83\x5C\x83\x93\x83\x4F", "\x8F\x5C", "\x94\x5C", "\x97\x5C",
+                  "\x96\xE9", "\x8B\xF3", "\x90\xAF", "OP", "ED", "IS" };
         BigList made;
         std::uint32_t seed = 12345;
         for (int row = 0; row < 1000000; ++row) {
@@ -81,7 +87,8 @@ const BigList& MillionRows()
                 const int length = column == 1 ? 1 : 4 + static_cast<int>(seed % 6);
                 for (int piece = 0; piece < length; ++piece) {
                     seed = seed * 1103515245u + 12345u;
-                    made.text += pieces[(seed >> 16) % (column == 1 ? 3 : 8) + (column == 1 ? 8 : 0)];
+                    made.text
+                        += pieces[(seed >> 16) % (column == 1 ? 3 : 8) + (column == 1 ? 8 : 0)];
                 }
             }
         }
@@ -105,6 +112,6 @@ void BM_FindNextWholeList(benchmark::State& state)
 }
 BENCHMARK(BM_FindNextWholeList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -24,8 +24,8 @@
 
 namespace {
 
-const char* const kFiles[] = {"xatl1.dat", "uatl1.dat", "gatl1.dat", "jatl1.dat",
-                              "btatl1.dat", "patl1.dat", "datl1.dat"};
+const char* const kFiles[] = { "xatl1.dat", "uatl1.dat", "gatl1.dat", "jatl1.dat", "btatl1.dat",
+    "patl1.dat", "datl1.dat" };
 
 class QuietFeedback final : public Feedback {
 public:
@@ -72,7 +72,7 @@ double FilesMegabytes(const std::string& dir)
     return static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -92,17 +92,18 @@ int main(int argc, char** argv)
             lines = catalogue.SlotCount();
             records = catalogue.RecordCount();
             if (arg == 1 && run == 0) {
-                rusage usage{};
+                rusage usage {};
                 getrusage(RUSAGE_SELF, &usage);
                 const double peak = static_cast<double>(usage.ru_maxrss) / 1024.0;
                 const double files = FilesMegabytes(dir);
-                std::printf("%s: files %.1f MB, peak memory %.1f MB (limit 2 x files + 30 = %.1f MB)\n",
-                            dir.c_str(), files, peak, 2 * files + 30);
+                std::printf(
+                    "%s: files %.1f MB, peak memory %.1f MB (limit 2 x files + 30 = %.1f MB)\n",
+                    dir.c_str(), files, peak, 2 * files + 30);
             }
         }
         const double n = std::max(lines, 2);
         std::printf("%s: %d lines, %d records, load+sort+merge %.1f ms, %.2f ns per n log2 n\n",
-                    dir.c_str(), lines, records, best, best * 1e6 / (n * std::log2(n)));
+            dir.c_str(), lines, records, best, best * 1e6 / (n * std::log2(n)));
         if (arg == 1) {
             double sortBest = 0;
             for (int run = 0; run < 3; ++run) {
@@ -110,7 +111,7 @@ int main(int argc, char** argv)
                 sortBest = run == 0 ? took : std::min(sortBest, took);
             }
             std::printf("%s: LC_ALL=C sort %.1f ms; load / sort = %.2f (target at most 0.5)\n",
-                        dir.c_str(), sortBest, best / sortBest);
+                dir.c_str(), sortBest, best / sortBest);
         }
     }
     return 0;

@@ -1,5 +1,7 @@
 #include "catalogue/FindText.h"
 
+#include <cstring>
+
 #include "core/ShiftJis.h"
 
 namespace {
@@ -23,13 +25,28 @@ bool CellContains(std::string_view cell, std::string_view text)
         return false;
     if (text.empty())
         return true;
+    if (text.size() > cell.size())
+        return false;
+    const char* data = cell.data();
+    const std::size_t last = cell.size() - text.size();
     std::size_t boundary = 0;
-    for (std::size_t found = cell.find(text); found != std::string_view::npos;
-         found = cell.find(text, found + 1)) {
-        while (boundary < found)
-            boundary += ShiftJis::CharLength(cell, boundary);
-        if (boundary == found)
+    for (std::size_t pos = 0; pos <= last;) {
+        const void* hit = std::memchr(data + pos, text.front(), last - pos + 1);
+        if (!hit)
+            return false;
+        const auto found = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+        // Every byte outside the lead-byte range ends a character, so only the
+        // run of lead-range bytes just before the find decides: its bytes
+        // pair up, and the find starts a character when their count is even.
+        std::size_t run = 0;
+        while (found - run > boundary
+            && ShiftJis::IsLeadByte(static_cast<unsigned char>(data[found - run - 1])))
+            ++run;
+        const bool atBoundary = run % 2 == 0;
+        if (atBoundary && std::memcmp(data + found + 1, text.data() + 1, text.size() - 1) == 0)
             return true;
+        boundary = atBoundary ? found : found + 1;
+        pos = found + 1;
     }
     return false;
 }

@@ -44,6 +44,10 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, CellContainsCases,
         ContainsCase { "OnlyOccurrenceInsideACharacter", "\x83\x83\x5C", "\x83\x5C", false },
         ContainsCase { "DoubleByteMatch", "\x83\x4A\x83\x89\x83\x49\x83\x50", "\x83\x49", true },
         ContainsCase { "FullWidthIsNotHalfWidth", "\x82\x60", "A", false },
+        ContainsCase { "OddRunOfLeadRangeBytesHidesTheFind", "\x81\x81\x81\x5C", "\\", false },
+        ContainsCase { "EvenRunOfLeadRangeBytesShowsTheFind", "\x81\x81\x5C", "\\", true },
+        ContainsCase { "EverySecondByteRefused", "\x83\x5C\x83\x5C\x83\x5C", "\x5C", false },
+        ContainsCase { "BoundaryKeptAcrossSeveralFinds", "\x83\x5C\x83\x83\x5C", "\x5C", true },
         ContainsCase { "LoneLeadByteAtTheEnd", "a\x83", "\x83", true }),
     [](const testing::TestParamInfo<ContainsCase>& row) { return row.param.name; });
 

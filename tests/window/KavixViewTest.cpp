@@ -26,6 +26,7 @@
 #include "core/ProfileFile.h"
 #include "transmission/Clock.h"
 #include "transmission/SerialPort.h"
+#include "window/MainFrame.h"
 
 namespace {
 
@@ -323,6 +324,30 @@ TEST_F(KavixViewTest, SearchBarOpensAtClientCornerThenWhereItWasLeft)
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(bar->pos(), QPoint(300, 300));
     EXPECT_EQ(list->FindBar(), bar);
+}
+
+TEST_F(KavixViewTest, CtrlFInTheMainWindowThenTypingAndEnterFindsTheRow)
+{
+    Make("[Global]\nMaker=1\n");
+    CMainFrame frame(*doc);
+    ASSERT_TRUE(frame.Create());
+    CKavixView* list = view.release();
+    frame.SetView(list, [list](int id) { return list->OnCommand(id); });
+    frame.show();
+    list->FillList();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    list->setFocus();
+
+    QTest::keyClick(&frame, Qt::Key_F, Qt::ControlModifier);
+    CFindDlg* bar = list->FindBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isVisible());
+    QTest::keyClicks(bar->Edit(), "SongE");
+    QTest::keyClick(bar->Edit(), Qt::Key_Return);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(list->SelectedRows(), std::vector<int> { 3 });
+    EXPECT_EQ(list->FocusedRow(), 3);
 }
 
 } // namespace

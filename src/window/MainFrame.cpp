@@ -30,6 +30,7 @@ constexpr int kDefaultWidth = 640;
 constexpr int kDefaultHeight = 480;
 constexpr qint64 kPaintIntervalMs = 30;
 constexpr int kCloseRetryMs = 100;
+constexpr int kFrameWaitMs = 2000;
 
 constexpr const char* kGlobal = "Global";
 
@@ -338,7 +339,10 @@ bool CMainFrame::event(QEvent* event)
             ShowPrompt(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     }
-    return QMainWindow::event(event);
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        FitOuterSize();
+    return handled;
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
@@ -354,13 +358,30 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 void CMainFrame::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    // The stored size is the outer size, frame included.
-    if (m_nOuterWidth >= 0 && windowHandle()) {
-        const QMargins frame = windowHandle()->frameMargins();
-        resize(m_nOuterWidth - frame.left() - frame.right(),
-            m_nOuterHeight - frame.top() - frame.bottom());
-        m_nOuterWidth = m_nOuterHeight = -1;
+    if (m_nOuterWidth >= 0 && !m_bFrameWaitStarted) {
+        m_bFrameWaitStarted = true;
+        // A window without decorations never gets a frame: its size as set
+        // is already the outer size.
+        QTimer::singleShot(kFrameWaitMs, this, [this] { m_nOuterWidth = m_nOuterHeight = -1; });
     }
+    FitOuterSize();
+}
+
+void CMainFrame::FitOuterSize()
+{
+    // The stored size is the outer size, frame included. The frame is known
+    // once the window system has decorated the window, which may be after
+    // the window first shows; fitting at once would make the window grow
+    // by its frame at every start.
+    if (m_nOuterWidth < 0 || !windowHandle())
+        return;
+    const QMargins frame = windowHandle()->frameMargins();
+    if (frame.isNull())
+        return;
+    const QSize inner(m_nOuterWidth - frame.left() - frame.right(),
+        m_nOuterHeight - frame.top() - frame.bottom());
+    m_nOuterWidth = m_nOuterHeight = -1;
+    resize(inner);
 }
 
 void CMainFrame::WriteBarKeys()

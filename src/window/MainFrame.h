@@ -73,6 +73,7 @@ private:
     void UpdateMenu(QMenu* menu);
     void ShowPrompt(const QString& prompt);
     void ShowPendingText();
+    void FitOuterSize();
     bool OnFrameCommand(int id);
     void WriteBarKeys();
 
@@ -93,6 +94,7 @@ private:
     // the first show; -1 when the window system chooses.
     int m_nOuterWidth = -1;
     int m_nOuterHeight = -1;
+    bool m_bFrameWaitStarted = false;
     bool m_bDocumentClosed = false;
     bool m_bLoggedOff = false;
 };

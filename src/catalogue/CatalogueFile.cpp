@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,7 +49,7 @@ CatalogueFileReader::CatalogueFileReader(char* data, std::size_t size)
     m_nSize = write;
 }
 
-bool CatalogueFileReader::NextPiece(std::string_view& text)
+bool CatalogueFileReader::NextPiece(std::string_view& piece)
 {
     if (m_nPos >= m_nSize)
         return false;
@@ -57,12 +58,19 @@ bool CatalogueFileReader::NextPiece(std::string_view& text)
     if (const void* lf = std::memchr(start, '\n', length))
         length = static_cast<std::size_t>(static_cast<const char*>(lf) - start) + 1;
     m_nPos += length;
-
-    std::size_t textLength = length;
-    if (const void* nul = std::memchr(start, '\0', length))
-        textLength = static_cast<std::size_t>(static_cast<const char*>(nul) - start);
-    text = std::string_view(start, textLength);
+    piece = std::string_view(start, length);
     return true;
+}
+
+void AdviseHugePages(void* data, std::size_t size)
+{
+    constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
+    const auto start = (reinterpret_cast<std::uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kHugePage - 1);
+#ifdef MADV_HUGEPAGE
+    if (start < end)
+        ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#endif
 }
 
 bool ReadWholeFile(const std::string& path, std::unique_ptr<char[]>& data, std::size_t& size)
@@ -83,6 +91,7 @@ bool ReadWholeFile(const std::string& path, std::unique_ptr<char[]>& data, std::
                                                             : kMaxKept
         : 64 * 1024;
     data = std::make_unique_for_overwrite<char[]>(capacity);
+    AdviseHugePages(data.get(), capacity);
     size = 0;
     for (;;) {
         if (size == capacity) {
@@ -95,6 +104,7 @@ bool ReadWholeFile(const std::string& path, std::unique_ptr<char[]>& data, std::
                 break;
             const std::size_t grown = capacity > kMaxKept / 2 ? kMaxKept : capacity * 2;
             auto bigger = std::make_unique_for_overwrite<char[]>(grown);
+            AdviseHugePages(bigger.get(), grown);
             std::memcpy(bigger.get(), data.get(), size);
             data = std::move(bigger);
             capacity = grown;

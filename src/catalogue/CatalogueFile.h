@@ -21,8 +21,9 @@ public:
 
     // The next piece: a line with its LF, or the first 1022 bytes of a longer
     // line, whose rest comes as further pieces. Its text ends at its first NUL
-    // byte, as a C string's would. False at the end of the file.
-    bool NextPiece(std::string_view& text);
+    // byte, as a C string's would; the reader of the piece applies that. False
+    // at the end of the file.
+    bool NextPiece(std::string_view& piece);
 
 private:
     char* m_pData;
@@ -34,3 +35,8 @@ private:
 // for reading or is a directory. A read error ends the text where it
 // happened.
 bool ReadWholeFile(const std::string& path, std::unique_ptr<char[]>& data, std::size_t& size);
+
+// Asks the system to back the whole 2 MiB pages within [data, data + size)
+// with huge pages, before they are first touched: a large catalogue then
+// costs a few hundred page faults instead of tens of thousands.
+void AdviseHugePages(void* data, std::size_t size);

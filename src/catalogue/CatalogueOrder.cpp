@@ -1,5 +1,7 @@
 #include "catalogue/CatalogueOrder.h"
 
+#include "catalogue/CatalogueFile.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -7,8 +9,12 @@
 
 CSongData& RecordStore::Slot(std::uint32_t index)
 {
-    if ((index >> kBlockBits) >= m_blocks.size())
-        m_blocks.push_back(std::make_unique<CSongData[]>(std::size_t { 1 } << kBlockBits));
+    if ((index >> kBlockBits) >= m_blocks.size()) {
+        constexpr std::size_t kBlockSize = std::size_t { 1 } << kBlockBits;
+        auto block = std::make_unique_for_overwrite<CSongData[]>(kBlockSize);
+        AdviseHugePages(block.get(), kBlockSize * sizeof(CSongData));
+        m_blocks.push_back(std::move(block));
+    }
     return (*this)[index];
 }
 
@@ -62,39 +68,66 @@ struct OrderSequence {
 };
 
 struct Keyed {
-    std::uint64_t word;
+    std::uint64_t first; // bytes 0 to 7 of the sequence
+    std::uint64_t second; // bytes 8 to 15
+    std::uint64_t hash; // of the whole sequence
     std::uint32_t record;
+    std::uint32_t size; // of the whole sequence
 };
 
-// Sorts order[begin, end), whose sequences agree in their first 8 * depth
-// bytes, eight bytes at a time, and gives each group of equal sequences the
-// next rank.
-void RankRange(const RecordStore& records, std::vector<Keyed>& order, std::size_t begin,
-    std::size_t end, std::size_t depth, std::uint32_t& rank, std::vector<CatalogueSlot>& slots)
+std::uint64_t SequenceHash(const OrderSequence& sequence)
 {
-    if (depth > 0) {
-        for (std::size_t i = begin; i < end; ++i)
-            order[i].word = OrderSequence(records[order[i].record]).Word(8 * depth);
+    std::uint64_t hash = 0xCBF29CE484222325; // FNV-1a
+    for (const std::string_view part : sequence.parts) {
+        for (const char byte : part)
+            hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001B3;
     }
-    std::sort(order.begin() + static_cast<std::ptrdiff_t>(begin),
-        order.begin() + static_cast<std::ptrdiff_t>(end),
-        [](const Keyed& a, const Keyed& b) { return a.word < b.word; });
-    for (std::size_t run = begin; run < end;) {
-        std::size_t runEnd = run + 1;
-        while (runEnd < end && order[runEnd].word == order[run].word)
-            ++runEnd;
-        // Equal so far: equal throughout once the sequences have ended.
-        const bool ended = runEnd - run == 1
-            || OrderSequence(records[order[run].record]).Size() <= 8 * (depth + 1);
-        if (ended) {
-            for (std::size_t i = run; i < runEnd; ++i)
-                slots[order[i].record] = { order[i].record, rank };
+    return hash;
+}
+
+bool SameSequence(const Keyed& a, const Keyed& b)
+{
+    return a.hash == b.hash && a.size == b.size;
+}
+
+// Orders a run of records whose sequences agree in their first 16 bytes and
+// gives each group of equal ones the next rank. Equal sequences have equal
+// hashes; that they really are equal is checked on the texts, once per
+// record, and on a hash collision the run is ordered on the texts alone.
+void RankRun(const RecordStore& records, Keyed* begin, Keyed* end, std::uint32_t& rank,
+    std::vector<CatalogueSlot>& slots)
+{
+    auto songOf
+        = [&records](const Keyed& keyed) -> const CSongData& { return records[keyed.record]; };
+    std::sort(begin, end, [](const Keyed& a, const Keyed& b) {
+        return a.hash != b.hash ? a.hash < b.hash : a.size < b.size;
+    });
+    bool hashesHold = true;
+    for (Keyed* group = begin; group != end && hashesHold;) {
+        Keyed* groupEnd = group + 1;
+        for (; groupEnd != end && SameSequence(*groupEnd, *group); ++groupEnd)
+            hashesHold = hashesHold && CompareSongs(songOf(*group), songOf(*groupEnd)) == 0;
+        group = groupEnd;
+    }
+
+    if (hashesHold) {
+        std::sort(begin, end, [&songOf](const Keyed& a, const Keyed& b) {
+            return !SameSequence(a, b) && CompareSongs(songOf(a), songOf(b)) < 0;
+        });
+    } else {
+        std::sort(begin, end, [&songOf](const Keyed& a, const Keyed& b) {
+            return CompareSongs(songOf(a), songOf(b)) < 0;
+        });
+    }
+    for (Keyed* keyed = begin; keyed != end; ++keyed) {
+        const bool equal = keyed == begin
+            || (hashesHold ? SameSequence(keyed[-1], *keyed)
+                           : CompareSongs(songOf(keyed[-1]), songOf(*keyed)) == 0);
+        if (!equal)
             ++rank;
-        } else {
-            RankRange(records, order, run, runEnd, depth + 1, rank, slots);
-        }
-        run = runEnd;
+        slots[keyed->record] = { keyed->record, rank };
     }
+    ++rank;
 }
 
 } // namespace
@@ -140,12 +173,38 @@ std::uint64_t OrderPrefix(const CSongData& song)
 
 std::vector<CatalogueSlot> RankedSlots(const RecordStore& records, std::uint32_t count)
 {
-    std::vector<Keyed> order(count);
-    for (std::uint32_t index = 0; index < count; ++index)
-        order[index] = { OrderPrefix(records[index]), index };
+    // One pass in reading order gathers what the order needs, so that only
+    // records sharing their first 16 bytes are looked at again.
+    std::vector<Keyed> order;
+    order.reserve(count);
+    AdviseHugePages(order.data(), count * sizeof(Keyed));
+    order.resize(count);
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const OrderSequence sequence(records[index]);
+        order[index] = { sequence.Word(0), sequence.Word(8), SequenceHash(sequence), index,
+            static_cast<std::uint32_t>(sequence.Size()) };
+    }
+    std::sort(order.begin(), order.end(), [](const Keyed& a, const Keyed& b) {
+        return a.first != b.first ? a.first < b.first : a.second < b.second;
+    });
+
     std::vector<CatalogueSlot> slots(count);
     std::uint32_t rank = 0;
-    RankRange(records, order, 0, count, 0, rank, slots);
+    for (Keyed* run = order.data(); run != order.data() + order.size();) {
+        Keyed* runEnd = run + 1;
+        while (runEnd != order.data() + order.size() && runEnd->first == run->first
+            && runEnd->second == run->second)
+            ++runEnd;
+        // Sequences within 16 bytes have ended there, and so are equal.
+        if (runEnd - run == 1 || run->size <= 16) {
+            for (Keyed* keyed = run; keyed != runEnd; ++keyed)
+                slots[keyed->record] = { keyed->record, rank };
+            ++rank;
+        } else {
+            RankRun(records, run, runEnd, rank, slots);
+        }
+        run = runEnd;
+    }
     return slots;
 }
 

@@ -13,7 +13,7 @@
 // records have gathered from others.
 class RecordStore {
 public:
-    static constexpr std::uint32_t kBlockBits = 12;
+    static constexpr std::uint32_t kBlockBits = 16;
     static constexpr std::uint32_t kNoSource = 0xFFFFFFFF;
     // Per maker, the record whose own number a merged record carries.
     using Sources = std::array<std::uint32_t, CSongData::kMakerCount>;

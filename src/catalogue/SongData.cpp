@@ -24,13 +24,6 @@ bool IsSkippedFirstByte(char byte)
     }
 }
 
-std::size_t SkipTabs(std::string_view line, std::size_t pos)
-{
-    while (pos < line.size() && line[pos] == '\t')
-        ++pos;
-    return pos;
-}
-
 int CompareBytes(std::string_view a, std::string_view b)
 {
     const std::size_t common = std::min(a.size(), b.size());
@@ -96,54 +89,61 @@ std::uint8_t CSongData::MakerMask() const
 
 bool CSongData::ReadRecord(CatalogueFileReader& file, int maker, const RecordStore& store)
 {
-    std::string_view line;
-    while (file.NextPiece(line)) {
-        if (line.empty() || IsSkippedFirstByte(line.front()))
-            continue;
-        if (line.find('\t') == std::string_view::npos)
+    std::string_view piece;
+    while (file.NextPiece(piece)) {
+        const char* const line = piece.data();
+        const char* const pieceEnd = line + piece.size();
+        if (IsSkippedFirstByte(line[0]))
             continue;
 
-        // Texts 0 to 4 run to the next tab or the end of the line; a run of
-        // tabs is one separator, so no text can be written empty.
+        // Texts 0 to 4 run to the next tab or the end of the line, which a NUL
+        // byte ends early; a run of tabs is one separator, so no text can be
+        // written empty.
+        auto atEnd = [pieceEnd](const char* at) { return at == pieceEnd || *at == '\0'; };
+        const char* pos = line;
+        while (!atEnd(pos) && *pos != '\t')
+            ++pos;
+        if (atEnd(pos))
+            continue; // no tab: a heading or comment
         std::array<std::uint16_t, 4> start {};
         std::array<std::uint16_t, 5> length {};
-        std::size_t pos = 0;
+        length[0] = static_cast<std::uint16_t>(pos - line);
         bool reached = true;
-        for (std::size_t field = 0; field < 5 && reached; ++field) {
-            if (field > 0)
-                pos = SkipTabs(line, pos);
-            if (pos >= line.size()) {
+        for (std::size_t field = 1; field < 5 && reached; ++field) {
+            while (pos != pieceEnd && *pos == '\t')
+                ++pos;
+            if (atEnd(pos)) {
                 reached = false;
                 break;
             }
-            std::size_t end = line.find('\t', pos);
-            if (end == std::string_view::npos)
-                end = line.size();
-            if (field > 0)
-                start[field - 1] = static_cast<std::uint16_t>(pos);
-            length[field] = static_cast<std::uint16_t>(end - pos);
-            pos = end;
-            if (end == line.size())
-                reached = false;
+            const char* fieldStart = pos;
+            while (!atEnd(pos) && *pos != '\t')
+                ++pos;
+            start[field - 1] = static_cast<std::uint16_t>(fieldStart - line);
+            length[field] = static_cast<std::uint16_t>(pos - fieldStart);
+            reached = !atEnd(pos);
         }
 
         // The number ends at a tab, CR or LF; what follows it is ignored.
-        std::size_t numberStart = 0;
-        std::size_t numberLength = 0;
+        const char* numberStart = pos;
         if (reached) {
-            pos = SkipTabs(line, pos);
-            const std::size_t end = std::min(line.find_first_of("\t\r\n", pos), line.size());
-            numberStart = pos;
-            numberLength = end - pos;
+            while (numberStart != pieceEnd && *numberStart == '\t')
+                ++numberStart;
+        }
+        const char* numberEnd = numberStart;
+        if (reached) {
+            while (
+                !atEnd(numberEnd) && *numberEnd != '\t' && *numberEnd != '\r' && *numberEnd != '\n')
+                ++numberEnd;
         }
 
-        m_pLine = line.data();
+        m_pLine = line;
         m_pStore = &store;
         m_nTextStart = start;
         m_nTextLength = length;
-        m_nNumberStart = static_cast<std::uint16_t>(numberStart);
-        m_nNumberLength = static_cast<std::uint16_t>(numberLength);
-        m_nMaker = numberLength != 0 && maker >= 0 && maker < kMakerCount
+        m_nNumberStart = static_cast<std::uint16_t>(numberStart - line);
+        m_nNumberLength = static_cast<std::uint16_t>(numberEnd - numberStart);
+        m_nMaker = numberEnd != numberStart && maker >= 0 && maker < kMakerCount
             ? static_cast<std::uint8_t>(maker)
             : kNoMaker;
         m_nMerged = kNotMerged;

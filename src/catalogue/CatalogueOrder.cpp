@@ -63,7 +63,7 @@ struct OrderSequence {
             if (filled == 8)
                 return word;
         }
-        return word << (8 * (8 - filled));
+        return filled == 0 ? 0 : word << (8 * (8 - filled));
     }
 };
 

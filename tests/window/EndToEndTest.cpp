@@ -220,6 +220,12 @@ TEST_F(EndToEndTest, FirstCommandLinePathGivesTheCatalogueDirectory)
     EXPECT_EQ(g_app->Document()->m_strDataDir, KAVIX_SAMPLES);
     auto* list = qobject_cast<CKavixView*>(frame->centralWidget());
     EXPECT_GT(list->model()->rowCount(), 0);
+
+    frame->close();
+    const ProfileFile written(m_settingsPath);
+    EXPECT_EQ(written.GetString("Global", "DataDir", ""), KAVIX_SAMPLES);
+    EXPECT_EQ(written.GetString("Recent File List", "File1", ""), KAVIX_SAMPLES "/jatl1.dat");
+    EXPECT_EQ(written.GetString("Recent File List", "File2", "none"), "none");
 }
 
 // The picture of the main window for the README: JOYSOUND selected.

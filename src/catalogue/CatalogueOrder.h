@@ -58,10 +58,12 @@ struct CatalogueSlot {
 // CompareSongs, and two different prefixes already decide it.
 std::uint64_t OrderPrefix(const CSongData& song);
 
-// Slots 0 to count - 1 for records 0 to count - 1, each with its rank:
-// the sequences above sorted eight bytes at a time, each group of equal
-// ones deeper only, so that the records of one work are compared without
-// walking their texts again and again.
+// Slots 0 to count - 1 for records 0 to count - 1, each with its rank. The
+// records are ordered on the first 16 bytes of the sequences above, gathered
+// in one pass in reading order; only records that share those (mostly the
+// songs of one work, and the same song at several makers) are compared on
+// their texts, and equal ones are found by a hash of the whole sequence that
+// is checked on the texts.
 std::vector<CatalogueSlot> RankedSlots(const RecordStore& records, std::uint32_t count);
 
 // The heap step on positions counted from 1 (position p is slots[p - 1]):

@@ -581,6 +581,35 @@ TEST(AboutDlgTest, ShowsCaptionIconTwoLinesAndEndsWithOk)
     EXPECT_EQ(about.exec(), QDialog::Accepted);
 }
 
+// --- The clock of the link's waits -----------------------------------------
+
+TEST(GuiClockTest, SleepWaitsItsTimeWhileTimersAndPaintingGoOn)
+{
+    GuiClock clock;
+    bool timerRan = false;
+    QTimer::singleShot(5, qApp, [&timerRan] { timerRan = true; });
+    const std::int64_t start = clock.NowMs();
+    EXPECT_FALSE(clock.IsWaiting());
+    clock.Sleep(40);
+    EXPECT_GE(clock.NowMs() - start, 40);
+    EXPECT_TRUE(timerRan);
+    EXPECT_FALSE(clock.IsWaiting());
+}
+
+TEST(GuiClockTest, SleepStillWaitsOnceTheProgramIsEnding)
+{
+    GuiClock clock;
+    std::int64_t waited = -1;
+    QTimer::singleShot(0, qApp, [&clock, &waited] {
+        QCoreApplication::exit(0);
+        const std::int64_t start = clock.NowMs();
+        clock.Sleep(30);
+        waited = clock.NowMs() - start;
+    });
+    QCoreApplication::exec();
+    EXPECT_GE(waited, 30);
+}
+
 } // namespace
 
 int main(int argc, char** argv)

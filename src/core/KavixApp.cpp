@@ -2,7 +2,6 @@
 
 #include <QFile>
 
-#include "StringTable.h"
 #include "catalogue/KavixView.h"
 #include "core/AboutDlg.h"
 #include "core/CommandIds.h"
@@ -45,6 +44,7 @@ struct CKavixApp::Instance {
         feedback.SetTarget(nullptr);
         doc.SetWindows(nullptr);
         doc.m_pSongView = nullptr;
+        windows.reset();
         frame.reset();
     }
 

@@ -6,7 +6,8 @@
 // accepted and records left, time per n log2 n; for the first directory also
 // the peak memory of this process after its first load (measured before
 // anything else runs) and the wall time of
-// LC_ALL=C sort -t "<TAB>" -k1,1 -k3,3 -k4,4 over the same seven files.
+// LC_ALL=C sort -t "<TAB>" -k1,1 -k3,3 -k4,4 over the same seven files, as
+// it runs by default and with --parallel=1.
 
 #include <sys/resource.h>
 
@@ -52,9 +53,10 @@ double LoadMilliseconds(const std::string& dir, Catalogue& catalogue)
     return Milliseconds(Clock::now() - start);
 }
 
-double SortMilliseconds(const std::string& dir)
+double SortMilliseconds(const std::string& dir, const char* options)
 {
-    std::string command = "LC_ALL=C sort -t \"$(printf '\\t')\" -k1,1 -k3,3 -k4,4";
+    std::string command
+        = std::string("LC_ALL=C sort ") + options + " -t \"$(printf '\\t')\" -k1,1 -k3,3 -k4,4";
     for (const char* file : kFiles)
         command += " '" + dir + "/" + file + "'";
     command += " > /dev/null";
@@ -105,13 +107,18 @@ int main(int argc, char** argv)
         std::printf("%s: %d lines, %d records, load+sort+merge %.1f ms, %.2f ns per n log2 n\n",
             dir.c_str(), lines, records, best, best * 1e6 / (n * std::log2(n)));
         if (arg == 1) {
-            double sortBest = 0;
-            for (int run = 0; run < 3; ++run) {
-                const double took = SortMilliseconds(dir);
-                sortBest = run == 0 ? took : std::min(sortBest, took);
+            // sort as it runs by default (a thread per core), and on one
+            // thread like the program.
+            for (const char* options : { "", "--parallel=1" }) {
+                double sortBest = 0;
+                for (int run = 0; run < 3; ++run) {
+                    const double took = SortMilliseconds(dir, options);
+                    sortBest = run == 0 ? took : std::min(sortBest, took);
+                }
+                std::printf(
+                    "%s: LC_ALL=C sort %s: %.1f ms; load / sort = %.2f (target at most 0.5)\n",
+                    dir.c_str(), options, sortBest, best / sortBest);
             }
-            std::printf("%s: LC_ALL=C sort %.1f ms; load / sort = %.2f (target at most 0.5)\n",
-                dir.c_str(), sortBest, best / sortBest);
         }
     }
     return 0;

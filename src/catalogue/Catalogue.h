@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "catalogue/SongData.h"
 
@@ -25,6 +26,12 @@ public:
     // empty slot or an index outside the slots. Kept beside the slots, so
     // that deciding which songs a machine can play touches no record.
     std::uint8_t MakerMask(int index) const;
+    // Work title, category, song title or singer (column 0 to 3) of the
+    // record in a slot, the same text as At(index)->Text(column + 1); empty
+    // for an empty slot, an index outside the slots or another column. The
+    // shown texts are kept apart in catalogue order, so that reading them
+    // slot after slot goes through memory in one direction.
+    std::string_view ShownText(int index, int column) const;
     // Slots that hold a record: the songs left after merging.
     int RecordCount() const;
 

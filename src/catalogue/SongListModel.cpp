@@ -32,10 +32,9 @@ int SongListModel::CatalogueIndex(int row) const
 
 std::string_view SongListModel::CellText(int row, int column) const
 {
-    const CSongData* song = m_catalogue.At(CatalogueIndex(row));
-    if (!song || column < 0 || column >= m_titles.size())
+    if (column < 0 || column >= m_titles.size())
         return {};
-    return song->Text(column + 1);
+    return m_catalogue.ShownText(CatalogueIndex(row), column);
 }
 
 int SongListModel::rowCount(const QModelIndex& parent) const

@@ -175,4 +175,40 @@ TEST(CatalogueLoad, OutOfRangeIndexesAreEmpty)
     EXPECT_EQ(Catalogue().At(0), nullptr);
 }
 
+// The shown texts are kept apart from the records, in blocks of a megabyte.
+// They read back unchanged with merged songs (empty slots), empty fields and
+// about 2 MB of texts of up to a thousand bytes a record, which fill blocks.
+TEST(CatalogueLoad, ShownTextsAreTheRecordsTexts)
+{
+    std::array<std::string, 7> files;
+    for (int maker = 0; maker < 3; ++maker) {
+        for (int i = 0; i < 3000; ++i) {
+            const std::string key = "k" + std::to_string(i % 1000);
+            const std::string work(static_cast<std::size_t>((i * 7 + maker) % 500), 'w');
+            const std::string singer(static_cast<std::size_t>((i * 13) % 450), char('a' + maker));
+            files[static_cast<std::size_t>(maker)] += key + "\t" + work + "\t" + (i % 5 ? "OP" : "")
+                + "\t\x95\x5C" + std::to_string(i) + "\t" + singer + "\t" + std::to_string(i)
+                + "\n";
+        }
+    }
+    CatalogueDir dir;
+    dir.WriteAll(files);
+    const Loaded loaded = LoadFrom(dir);
+    const Catalogue& catalogue = loaded.catalogue;
+    ASSERT_EQ(catalogue.SlotCount(), 9000);
+    ASSERT_LT(catalogue.RecordCount(), 9000);
+    for (int index = 0; index < catalogue.SlotCount(); ++index) {
+        const CSongData* song = catalogue.At(index);
+        for (int column = 0; column < 4; ++column) {
+            const std::string_view expected = song ? song->Text(column + 1) : std::string_view();
+            ASSERT_EQ(catalogue.ShownText(index, column), expected) << index << " " << column;
+        }
+    }
+    EXPECT_EQ(catalogue.ShownText(0, -1), "");
+    EXPECT_EQ(catalogue.ShownText(0, 4), "");
+    EXPECT_EQ(catalogue.ShownText(-1, 0), "");
+    EXPECT_EQ(catalogue.ShownText(9000, 0), "");
+    EXPECT_EQ(Catalogue().ShownText(0, 0), "");
+}
+
 } // namespace

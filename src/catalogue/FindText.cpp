@@ -29,24 +29,47 @@ bool CellContains(std::string_view cell, std::string_view text)
         return false;
     const char* data = cell.data();
     const std::size_t last = cell.size() - text.size();
+    const void* hit = std::memchr(data, text.front(), last + 1);
+    if (!hit)
+        return false;
+
+    // Every byte outside the lead-byte range ends a character, so only the
+    // run of lead-range bytes just before a find decides: its bytes pair up,
+    // and the find starts a character when their count is even. A find on a
+    // second byte shows that the next byte starts one, and no later run need
+    // look back past it.
     std::size_t boundary = 0;
-    for (std::size_t pos = 0; pos <= last;) {
-        const void* hit = std::memchr(data + pos, text.front(), last - pos + 1);
-        if (!hit)
-            return false;
-        const auto found = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
-        // Every byte outside the lead-byte range ends a character, so only the
-        // run of lead-range bytes just before the find decides: its bytes
-        // pair up, and the find starts a character when their count is even.
+    const auto startsCharacter = [data, &boundary](std::size_t found) {
         std::size_t run = 0;
         while (found - run > boundary
             && ShiftJis::IsLeadByte(static_cast<unsigned char>(data[found - run - 1])))
             ++run;
-        const bool atBoundary = run % 2 == 0;
-        if (atBoundary && std::memcmp(data + found + 1, text.data() + 1, text.size() - 1) == 0)
+        if (run % 2 == 0)
             return true;
-        boundary = atBoundary ? found : found + 1;
-        pos = found + 1;
+        boundary = found + 1;
+        return false;
+    };
+
+    auto pos = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+    if (text.size() == 1) {
+        for (; pos <= last; ++pos) {
+            if (data[pos] == text.front() && startsCharacter(pos))
+                return true;
+        }
+        return false;
+    }
+    // Longer texts: slide a two-byte window along the cell, so that a first
+    // byte that keeps turning up as the second byte of characters costs
+    // nothing more than any other byte.
+    const auto byteAt = [data](std::size_t at) { return static_cast<unsigned char>(data[at]); };
+    const unsigned wanted
+        = static_cast<unsigned char>(text[0]) << 8 | static_cast<unsigned char>(text[1]);
+    unsigned window = byteAt(pos);
+    for (; pos <= last; ++pos) {
+        window = (window << 8 | byteAt(pos + 1)) & 0xFFFF;
+        if (window == wanted && std::memcmp(data + pos + 2, text.data() + 2, text.size() - 2) == 0
+            && startsCharacter(pos))
+            return true;
     }
     return false;
 }

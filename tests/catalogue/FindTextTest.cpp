@@ -48,7 +48,11 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, CellContainsCases,
         ContainsCase { "EvenRunOfLeadRangeBytesShowsTheFind", "\x81\x81\x5C", "\\", true },
         ContainsCase { "EverySecondByteRefused", "\x83\x5C\x83\x5C\x83\x5C", "\x5C", false },
         ContainsCase { "BoundaryKeptAcrossSeveralFinds", "\x83\x5C\x83\x83\x5C", "\x5C", true },
-        ContainsCase { "LoneLeadByteAtTheEnd", "a\x83", "\x83", true }),
+        ContainsCase { "LoneLeadByteAtTheEnd", "a\x83", "\x83", true },
+        ContainsCase { "FirstTwoBytesAgreeButNotTheRest", "\x83\x5C\x83\x5D\x83\x5C\x83\x5E",
+            "\x83\x5C\x83\x5E", true },
+        ContainsCase { "OnlyTheFirstTwoBytesAgree", "\x83\x5C\x83\x5D", "\x83\x5C\x83\x5E", false },
+        ContainsCase { "TextAtTheVeryEnd", "xyab", "ab", true }),
     [](const testing::TestParamInfo<ContainsCase>& row) { return row.param.name; });
 
 using Row = std::array<std::string, 4>;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
+#include "VirtualClock.h"
 #include "core/Feedback.h"
 #include "core/KavixDoc.h"
 #include "core/ProfileFile.h"
@@ -20,15 +21,6 @@
 #include "transmission/FrameBuilder.h"
 #include "transmission/SerialPort.h"
 #include "transmission/SimulatedUnit.h"
-
-class VirtualClock final : public Clock {
-public:
-    void Sleep(int ms) override { m_now += ms; }
-    std::int64_t NowMs() override { return m_now; }
-
-private:
-    std::int64_t m_now = 0;
-};
 
 class RecordingFeedback final : public Feedback {
 public:

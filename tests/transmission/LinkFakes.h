@@ -11,16 +11,7 @@
 #include "core/Feedback.h"
 #include "transmission/Clock.h"
 #include "transmission/SerialPort.h"
-
-// Time that passes only when the code under test sleeps.
-class VirtualClock final : public Clock {
-public:
-    void Sleep(int ms) override { m_now += ms; }
-    std::int64_t NowMs() override { return m_now; }
-
-private:
-    std::int64_t m_now = 0;
-};
+#include "VirtualClock.h"
 
 // The status line and the message boxes, in the order they were shown.
 class RecordingFeedback final : public Feedback {

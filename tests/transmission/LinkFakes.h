@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "VirtualClock.h"
 #include "core/Feedback.h"
 #include "transmission/Clock.h"
 #include "transmission/SerialPort.h"
-#include "VirtualClock.h"
 
 // The status line and the message boxes, in the order they were shown.
 class RecordingFeedback final : public Feedback {

@@ -27,7 +27,7 @@ constexpr int kLoadingTextInterval = 17;
 // lengths of work title, category, song title and singer, two bytes each,
 // then the four texts. A record's texts never straddle two blocks; where a
 // record starts is its block number and offset in one 32-bit value.
-class ShownTexts {
+class ShownTextBlocks {
 public:
     static constexpr int kColumnCount = 4;
     static constexpr std::uint32_t kNone = 0xFFFFFFFF;
@@ -75,6 +75,18 @@ public:
         return { record + offset, lengths[static_cast<std::size_t>(column)] };
     }
 
+    void Texts(std::uint32_t start, std::array<std::string_view, kColumnCount>& out) const
+    {
+        const char* record = m_blocks[start >> kBlockBits].get() + (start & kMask);
+        std::array<std::uint16_t, kColumnCount> lengths;
+        std::memcpy(lengths.data(), record, kHeaderSize);
+        const char* text = record + kHeaderSize;
+        for (std::size_t column = 0; column < kColumnCount; ++column) {
+            out[column] = { text, lengths[column] };
+            text += lengths[column];
+        }
+    }
+
 private:
     // A record's texts lie within its line of at most 1022 bytes, far below
     // a block.
@@ -98,7 +110,7 @@ struct Catalogue::Storage {
     RecordStore records;
     std::vector<CatalogueSlot> slots;
     std::vector<std::uint8_t> makerMasks;
-    ShownTexts shown;
+    ShownTextBlocks shown;
     std::vector<std::uint32_t> shownStart; // per slot
     int recordCount = 0;
 };
@@ -130,13 +142,26 @@ std::uint8_t Catalogue::MakerMask(int index) const
 
 std::string_view Catalogue::ShownText(int index, int column) const
 {
-    if (index < 0 || index >= SlotCount() || column < 0 || column >= ShownTexts::kColumnCount)
+    if (index < 0 || index >= SlotCount() || column < 0 || column >= ShownTextBlocks::kColumnCount)
         return {};
     const std::uint32_t start = m_pStorage->shownStart[static_cast<std::size_t>(index)];
-    if (start != ShownTexts::kNone)
+    if (start != ShownTextBlocks::kNone)
         return m_pStorage->shown.Text(start, column);
     const CSongData* song = At(index);
     return song ? song->Text(column + 1) : std::string_view();
+}
+
+void Catalogue::ShownTexts(int index, std::array<std::string_view, 4>& out) const
+{
+    const std::uint32_t start = index >= 0 && index < SlotCount()
+        ? m_pStorage->shownStart[static_cast<std::size_t>(index)]
+        : ShownTextBlocks::kNone;
+    if (start != ShownTextBlocks::kNone) {
+        m_pStorage->shown.Texts(start, out);
+        return;
+    }
+    for (int column = 0; column < ShownTextBlocks::kColumnCount; ++column)
+        out[static_cast<std::size_t>(column)] = ShownText(index, column);
 }
 
 int Catalogue::RecordCount() const
@@ -181,7 +206,7 @@ void LoadCatalogue(const std::string& dataDir, Feedback& feedback, Catalogue& ca
     // Records and their lines lie in file order, scattered across memory in
     // catalogue order: a record is asked for well ahead, its line once the
     // record has had time to arrive.
-    storage->shownStart.assign(count, ShownTexts::kNone);
+    storage->shownStart.assign(count, ShownTextBlocks::kNone);
     const auto recordAt = [&](std::size_t slot) -> const CSongData* {
         const std::uint32_t record
             = slot < count ? storage->slots[slot].record : CatalogueSlot::kEmpty;

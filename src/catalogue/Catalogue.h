@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,6 +33,8 @@ public:
     // shown texts are kept apart in catalogue order, so that reading them
     // slot after slot goes through memory in one direction.
     std::string_view ShownText(int index, int column) const;
+    // All four at once: out[column] is ShownText(index, column).
+    void ShownTexts(int index, std::array<std::string_view, 4>& out) const;
     // Slots that hold a record: the songs left after merging.
     int RecordCount() const;
 

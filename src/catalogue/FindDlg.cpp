@@ -71,7 +71,7 @@ void CFindDlg::OnFindNext()
     found.selectRow = focused;
     if (typed) {
         found = FindNext(list.RowCount(), focused, list.RowsPerPage(), m_strFind,
-            [&list](int row, int column) { return list.CellText(row, column); });
+            [this](int row, RowCells& cells) { m_listView.Model().RowTexts(row, cells); });
     }
     if (found.foundRow < 0)
         m_listView.Document().GetFeedback().ShowMessage(Text::kMsgNotFound);

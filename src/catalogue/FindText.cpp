@@ -6,15 +6,36 @@
 
 namespace {
 
-constexpr int kColumnCount = 4;
-
-bool RowContains(int row, std::string_view text, const CellText& cellText)
+// The walk of FindNext, with rowContains(row) deciding each row.
+template <typename RowContains>
+FindResult FindNextRow(
+    int rowCount, int focusedRow, int rowsPerPage, const RowContains& rowContains)
 {
-    for (int column = 0; column < kColumnCount; ++column) {
-        if (CellContains(cellText(row, column), text))
-            return true;
+    FindResult result;
+    if (rowCount <= 0)
+        return result;
+    const int halfPage = rowsPerPage > 0 ? rowsPerPage / 2 : 0;
+    const bool focused = focusedRow >= 0 && focusedRow < rowCount;
+    result.selectRow = focused ? focusedRow : -1;
+
+    const int first = focused ? focusedRow + 1 : 0;
+    const int end = focused ? focusedRow + rowCount : rowCount;
+    for (int r = first; r < end; ++r) {
+        const int row = r < rowCount ? r : r - rowCount;
+        if (!rowContains(row))
+            continue;
+        result.foundRow = row;
+        result.selectRow = row;
+        if (r < rowCount) {
+            const int below = r + halfPage;
+            result.visibleRow = below < rowCount ? below : rowCount - 1;
+        } else {
+            const int above = row - halfPage;
+            result.visibleRow = above > 0 ? above : 0;
+        }
+        break;
     }
-    return false;
+    return result;
 }
 
 } // namespace
@@ -77,29 +98,25 @@ bool CellContains(std::string_view cell, std::string_view text)
 FindResult FindNext(
     int rowCount, int focusedRow, int rowsPerPage, std::string_view text, const CellText& cellText)
 {
-    FindResult result;
-    if (rowCount <= 0)
-        return result;
-    const int halfPage = rowsPerPage > 0 ? rowsPerPage / 2 : 0;
-    const bool focused = focusedRow >= 0 && focusedRow < rowCount;
-    result.selectRow = focused ? focusedRow : -1;
-
-    const int first = focused ? focusedRow + 1 : 0;
-    const int end = focused ? focusedRow + rowCount : rowCount;
-    for (int r = first; r < end; ++r) {
-        const int row = r < rowCount ? r : r - rowCount;
-        if (!RowContains(row, text, cellText))
-            continue;
-        result.foundRow = row;
-        result.selectRow = row;
-        if (r < rowCount) {
-            const int below = r + halfPage;
-            result.visibleRow = below < rowCount ? below : rowCount - 1;
-        } else {
-            const int above = row - halfPage;
-            result.visibleRow = above > 0 ? above : 0;
+    return FindNextRow(rowCount, focusedRow, rowsPerPage, [&](int row) {
+        for (int column = 0; column < kSearchedColumnCount; ++column) {
+            if (CellContains(cellText(row, column), text))
+                return true;
         }
-        break;
-    }
-    return result;
+        return false;
+    });
+}
+
+FindResult FindNext(
+    int rowCount, int focusedRow, int rowsPerPage, std::string_view text, const RowTexts& rowTexts)
+{
+    RowCells cells;
+    return FindNextRow(rowCount, focusedRow, rowsPerPage, [&](int row) {
+        rowTexts(row, cells);
+        for (const std::string_view cell : cells) {
+            if (CellContains(cell, text))
+                return true;
+        }
+        return false;
+    });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string_view>
 
@@ -18,6 +19,12 @@ struct FindResult {
 // The text shown in a cell of the list: row, column 0 to 3.
 using CellText = std::function<std::string_view(int row, int column)>;
 
+inline constexpr int kSearchedColumnCount = 4;
+// The texts of a row's cells, column 0 to 3, for a list that gives them
+// more cheaply all at once than one by one.
+using RowCells = std::array<std::string_view, kSearchedColumnCount>;
+using RowTexts = std::function<void(int row, RowCells& cells)>;
+
 // Searches the rows after the focused one to the end of the list, then from
 // the top up to the row before it; the focused row itself is never searched.
 // With no focused row (-1, or a row outside the list) every row from the
@@ -26,3 +33,5 @@ using CellText = std::function<std::string_view(int row, int column)>;
 // focused row is selected again.
 FindResult FindNext(
     int rowCount, int focusedRow, int rowsPerPage, std::string_view text, const CellText& cellText);
+FindResult FindNext(
+    int rowCount, int focusedRow, int rowsPerPage, std::string_view text, const RowTexts& rowTexts);

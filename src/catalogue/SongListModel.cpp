@@ -37,6 +37,14 @@ std::string_view SongListModel::CellText(int row, int column) const
     return m_catalogue.ShownText(CatalogueIndex(row), column);
 }
 
+void SongListModel::RowTexts(int row, std::array<std::string_view, 4>& cells) const
+{
+    m_catalogue.ShownTexts(CatalogueIndex(row), cells);
+    for (std::size_t column = static_cast<std::size_t>(m_titles.size()); column < cells.size();
+         ++column)
+        cells[column] = {};
+}
+
 int SongListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());

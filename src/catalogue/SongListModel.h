@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,8 @@ public:
     int CatalogueIndex(int row) const;
     // Work title, category, song title or singer of the row's song, Shift-JIS.
     std::string_view CellText(int row, int column) const;
+    // All four cells of a row at once: cells[column] is CellText(row, column).
+    void RowTexts(int row, std::array<std::string_view, 4>& cells) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

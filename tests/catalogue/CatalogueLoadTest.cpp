@@ -197,11 +197,14 @@ TEST(CatalogueLoad, ShownTextsAreTheRecordsTexts)
     const Catalogue& catalogue = loaded.catalogue;
     ASSERT_EQ(catalogue.SlotCount(), 9000);
     ASSERT_LT(catalogue.RecordCount(), 9000);
+    std::array<std::string_view, 4> row;
     for (int index = 0; index < catalogue.SlotCount(); ++index) {
         const CSongData* song = catalogue.At(index);
+        catalogue.ShownTexts(index, row);
         for (int column = 0; column < 4; ++column) {
             const std::string_view expected = song ? song->Text(column + 1) : std::string_view();
             ASSERT_EQ(catalogue.ShownText(index, column), expected) << index << " " << column;
+            ASSERT_EQ(row[static_cast<std::size_t>(column)], expected) << index << " " << column;
         }
     }
     EXPECT_EQ(catalogue.ShownText(0, -1), "");
@@ -209,6 +212,8 @@ TEST(CatalogueLoad, ShownTextsAreTheRecordsTexts)
     EXPECT_EQ(catalogue.ShownText(-1, 0), "");
     EXPECT_EQ(catalogue.ShownText(9000, 0), "");
     EXPECT_EQ(Catalogue().ShownText(0, 0), "");
+    catalogue.ShownTexts(9000, row);
+    EXPECT_EQ(row, (std::array<std::string_view, 4> {}));
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-// The dialog tests drive real widgets; without a display they run on the
+// The widget tests drive real widgets; without a display they run on the
 // offscreen platform (also when the test list is read at build time).
 int main(int argc, char** argv)
 {

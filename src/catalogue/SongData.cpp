@@ -99,41 +99,44 @@ bool CSongData::ReadRecord(CatalogueFileReader& file, int maker, const RecordSto
         // Texts 0 to 4 run to the next tab or the end of the line, which a NUL
         // byte ends early; a run of tabs is one separator, so no text can be
         // written empty.
-        auto atEnd = [pieceEnd](const char* at) { return at == pieceEnd || *at == '\0'; };
-        const char* pos = line;
-        while (!atEnd(pos) && *pos != '\t')
-            ++pos;
-        if (atEnd(pos))
+        const char* lineEnd = pieceEnd;
+        if (const void* nul = std::memchr(line, '\0', piece.size()))
+            lineEnd = static_cast<const char*>(nul);
+        auto tabOrEnd = [lineEnd](const char* from) {
+            const void* tab = std::memchr(from, '\t', static_cast<std::size_t>(lineEnd - from));
+            return tab ? static_cast<const char*>(tab) : lineEnd;
+        };
+        const char* pos = tabOrEnd(line);
+        if (pos == lineEnd)
             continue; // no tab: a heading or comment
         std::array<std::uint16_t, 4> start {};
         std::array<std::uint16_t, 5> length {};
         length[0] = static_cast<std::uint16_t>(pos - line);
         bool reached = true;
         for (std::size_t field = 1; field < 5 && reached; ++field) {
-            while (pos != pieceEnd && *pos == '\t')
+            while (pos != lineEnd && *pos == '\t')
                 ++pos;
-            if (atEnd(pos)) {
+            if (pos == lineEnd) {
                 reached = false;
                 break;
             }
             const char* fieldStart = pos;
-            while (!atEnd(pos) && *pos != '\t')
-                ++pos;
+            pos = tabOrEnd(pos);
             start[field - 1] = static_cast<std::uint16_t>(fieldStart - line);
             length[field] = static_cast<std::uint16_t>(pos - fieldStart);
-            reached = !atEnd(pos);
+            reached = pos != lineEnd;
         }
 
         // The number ends at a tab, CR or LF; what follows it is ignored.
         const char* numberStart = pos;
         if (reached) {
-            while (numberStart != pieceEnd && *numberStart == '\t')
+            while (numberStart != lineEnd && *numberStart == '\t')
                 ++numberStart;
         }
         const char* numberEnd = numberStart;
         if (reached) {
-            while (
-                !atEnd(numberEnd) && *numberEnd != '\t' && *numberEnd != '\r' && *numberEnd != '\n')
+            while (numberEnd != lineEnd && *numberEnd != '\t' && *numberEnd != '\r'
+                && *numberEnd != '\n')
                 ++numberEnd;
         }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -75,12 +76,26 @@ struct Keyed {
     std::uint32_t size; // of the whole sequence
 };
 
+// Eight bytes a step, part by part: equal sequences have equal parts, as no
+// text holds a NUL byte.
 std::uint64_t SequenceHash(const OrderSequence& sequence)
 {
-    std::uint64_t hash = 0xCBF29CE484222325; // FNV-1a
+    auto mix = [](std::uint64_t hash, std::uint64_t word) {
+        hash = (hash ^ word) * 0x9E3779B97F4A7C15;
+        return hash ^ (hash >> 29);
+    };
+    std::uint64_t hash = 0;
     for (const std::string_view part : sequence.parts) {
-        for (const char byte : part)
-            hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001B3;
+        std::size_t offset = 0;
+        for (; offset + 8 <= part.size(); offset += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, part.data() + offset, 8);
+            hash = mix(hash, word);
+        }
+        std::uint64_t tail = part.size();
+        if (offset != part.size())
+            std::memcpy(&tail, part.data() + offset, part.size() - offset);
+        hash = mix(hash, tail);
     }
     return hash;
 }
@@ -93,37 +108,43 @@ bool SameSequence(const Keyed& a, const Keyed& b)
 // Orders a run of records whose sequences agree in their first 16 bytes and
 // gives each group of equal ones the next rank. Equal sequences have equal
 // hashes; that they really are equal is checked on the texts, once per
-// record, and on a hash collision the run is ordered on the texts alone.
+// record, and then only the first record of each group is compared with
+// the others. On a hash collision the run is ordered on the texts alone.
 void RankRun(const RecordStore& records, Keyed* begin, Keyed* end, std::uint32_t& rank,
-    std::vector<CatalogueSlot>& slots)
+    std::vector<CatalogueSlot>& slots, std::vector<std::pair<Keyed*, Keyed*>>& groups)
 {
     auto songOf
         = [&records](const Keyed& keyed) -> const CSongData& { return records[keyed.record]; };
     std::sort(begin, end, [](const Keyed& a, const Keyed& b) {
         return a.hash != b.hash ? a.hash < b.hash : a.size < b.size;
     });
+    groups.clear();
     bool hashesHold = true;
     for (Keyed* group = begin; group != end && hashesHold;) {
         Keyed* groupEnd = group + 1;
         for (; groupEnd != end && SameSequence(*groupEnd, *group); ++groupEnd)
             hashesHold = hashesHold && CompareSongs(songOf(*group), songOf(*groupEnd)) == 0;
+        groups.emplace_back(group, groupEnd);
         group = groupEnd;
     }
 
     if (hashesHold) {
-        std::sort(begin, end, [&songOf](const Keyed& a, const Keyed& b) {
-            return !SameSequence(a, b) && CompareSongs(songOf(a), songOf(b)) < 0;
+        std::sort(groups.begin(), groups.end(), [&songOf](const auto& a, const auto& b) {
+            return CompareSongs(songOf(*a.first), songOf(*b.first)) < 0;
         });
-    } else {
-        std::sort(begin, end, [&songOf](const Keyed& a, const Keyed& b) {
-            return CompareSongs(songOf(a), songOf(b)) < 0;
-        });
+        for (const auto& [first, last] : groups) {
+            for (const Keyed* keyed = first; keyed != last; ++keyed)
+                slots[keyed->record] = { keyed->record, rank };
+            ++rank;
+        }
+        return;
     }
-    for (Keyed* keyed = begin; keyed != end; ++keyed) {
-        const bool equal = keyed == begin
-            || (hashesHold ? SameSequence(keyed[-1], *keyed)
-                           : CompareSongs(songOf(keyed[-1]), songOf(*keyed)) == 0);
-        if (!equal)
+
+    std::sort(begin, end, [&songOf](const Keyed& a, const Keyed& b) {
+        return CompareSongs(songOf(a), songOf(b)) < 0;
+    });
+    for (const Keyed* keyed = begin; keyed != end; ++keyed) {
+        if (keyed != begin && CompareSongs(songOf(keyed[-1]), songOf(*keyed)) != 0)
             ++rank;
         slots[keyed->record] = { keyed->record, rank };
     }
@@ -189,6 +210,7 @@ std::vector<CatalogueSlot> RankedSlots(const RecordStore& records, std::uint32_t
     });
 
     std::vector<CatalogueSlot> slots(count);
+    std::vector<std::pair<Keyed*, Keyed*>> groups; // of one run, reused
     std::uint32_t rank = 0;
     for (Keyed* run = order.data(); run != order.data() + order.size();) {
         Keyed* runEnd = run + 1;
@@ -201,7 +223,7 @@ std::vector<CatalogueSlot> RankedSlots(const RecordStore& records, std::uint32_t
                 slots[keyed->record] = { keyed->record, rank };
             ++rank;
         } else {
-            RankRun(records, run, runEnd, rank, slots);
+            RankRun(records, run, runEnd, rank, slots, groups);
         }
         run = runEnd;
     }

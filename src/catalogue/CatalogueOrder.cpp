@@ -259,7 +259,12 @@ void HeapSort(CatalogueSlot* slots, std::size_t n)
 
 void MergeEqualNeighbours(CatalogueSlot* slots, std::size_t n, RecordStore& records)
 {
+    // Records lie in reading order, scattered across memory in catalogue
+    // order: each is asked for some slots ahead.
+    constexpr std::size_t kAhead = 8;
     for (std::size_t k = 1; k < n; ++k) {
+        if (k + kAhead < n && slots[k + kAhead].record != CatalogueSlot::kEmpty)
+            __builtin_prefetch(&records[slots[k + kAhead].record]);
         CatalogueSlot& earlier = slots[k - 1];
         const CatalogueSlot& later = slots[k];
         if (earlier.rank != later.rank)

@@ -68,6 +68,9 @@ struct OrderSequence {
     }
 };
 
+// How many entries ahead ranking asks for a record.
+constexpr std::ptrdiff_t kRecordsAhead = 16;
+
 struct Keyed {
     std::uint64_t first; // bytes 0 to 7 of the sequence
     std::uint64_t second; // bytes 8 to 15
@@ -212,11 +215,20 @@ std::vector<CatalogueSlot> RankedSlots(const RecordStore& records, std::uint32_t
     std::vector<CatalogueSlot> slots(count);
     std::vector<std::pair<Keyed*, Keyed*>> groups; // of one run, reused
     std::uint32_t rank = 0;
-    for (Keyed* run = order.data(); run != order.data() + order.size();) {
+    Keyed* const orderEnd = order.data() + order.size();
+    // Runs compare records, which lie in reading order, on their texts: a
+    // record is asked for well ahead, its line once the record has arrived.
+    auto askAhead = [&records, orderEnd](const Keyed* from, const Keyed* to) {
+        for (const Keyed* keyed = from; keyed < to && orderEnd - keyed > kRecordsAhead; ++keyed) {
+            __builtin_prefetch(&records[keyed[kRecordsAhead].record]);
+            __builtin_prefetch(records[keyed[kRecordsAhead / 2].record].Text(0).data());
+        }
+    };
+    for (Keyed* run = order.data(); run != orderEnd;) {
         Keyed* runEnd = run + 1;
-        while (runEnd != order.data() + order.size() && runEnd->first == run->first
-            && runEnd->second == run->second)
+        while (runEnd != orderEnd && runEnd->first == run->first && runEnd->second == run->second)
             ++runEnd;
+        askAhead(run, runEnd);
         // Sequences within 16 bytes have ended there, and so are equal.
         if (runEnd - run == 1 || run->size <= 16) {
             for (Keyed* keyed = run; keyed != runEnd; ++keyed)

@@ -233,13 +233,3 @@ BENCHMARK(BM_PaintPage)
     ->ArgsProduct({ { kSmall, kLarge }, { 0, 1, 2 } });
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

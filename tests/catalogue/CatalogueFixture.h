@@ -6,18 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "RecordingFeedback.h"
 #include "catalogue/Catalogue.h"
-#include "core/Feedback.h"
-
-// Records what the loader would show: status texts and messages.
-class RecordingFeedback final : public Feedback {
-public:
-    void SetStatusText(std::string_view text) override { statusTexts.emplace_back(text); }
-    void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
-
-    std::vector<std::string> statusTexts;
-    std::vector<std::string> messages;
-};
 
 // A data directory of its own for each test, removed afterwards.
 class CatalogueDir {

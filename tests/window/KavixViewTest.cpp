@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordingFeedback.h"
 #include "StringTable.h"
 #include "catalogue/FindDlg.h"
 #include "catalogue/KavixView.h"
@@ -29,14 +30,6 @@
 #include "window/MainFrame.h"
 
 namespace {
-
-class RecordingFeedback final : public Feedback {
-public:
-    void SetStatusText(std::string_view text) override { statusTexts.emplace_back(text); }
-    void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
-    std::vector<std::string> statusTexts;
-    std::vector<std::string> messages;
-};
 
 class NoPorts final : public PortOpener {
 public:

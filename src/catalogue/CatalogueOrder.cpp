@@ -259,13 +259,48 @@ void SiftDown(CatalogueSlot* slots, std::size_t k, std::size_t n)
     slots[k - 1] = moving;
 }
 
+namespace {
+
+// SiftDown with the same result, found another way: the hole left by the
+// moving slot first runs down to a leaf, always to the child SiftDown would
+// pick, and the slot then climbs back above every slot of that path that
+// sorts with or before it. Along the path ranks never rise, so it stops
+// exactly where SiftDown would have, but the way down needs no test that
+// depends on the moving slot, and the way back is short: a slot taken from
+// the end of the heap belongs near the bottom.
+void SiftDownFromLeaf(CatalogueSlot* slots, std::size_t k, std::size_t n)
+{
+    CatalogueSlot* const p = slots - 1; // p[position]
+    const CatalogueSlot moving = p[k];
+    std::size_t hole = k;
+    std::size_t c = 2 * k;
+    for (; c < n; c *= 2) {
+        if (4 * c <= n)
+            __builtin_prefetch(&p[4 * c]);
+        c += p[c + 1].rank > p[c].rank ? 1 : 0;
+        p[hole] = p[c];
+        hole = c;
+    }
+    if (c == n) {
+        p[hole] = p[c];
+        hole = c;
+    }
+    while (hole > k && p[hole / 2].rank <= moving.rank) {
+        p[hole] = p[hole / 2];
+        hole /= 2;
+    }
+    p[hole] = moving;
+}
+
+} // namespace
+
 void HeapSort(CatalogueSlot* slots, std::size_t n)
 {
     for (std::size_t k = n / 2; k >= 1; --k)
-        SiftDown(slots, k, n);
+        SiftDownFromLeaf(slots, k, n);
     for (std::size_t m = n; m >= 2; --m) {
         std::swap(slots[0], slots[m - 1]);
-        SiftDown(slots, 1, m - 1);
+        SiftDownFromLeaf(slots, 1, m - 1);
     }
 }
 

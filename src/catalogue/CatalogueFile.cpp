@@ -18,45 +18,37 @@ constexpr std::size_t kMaxKept = std::size_t { 1 } << 62;
 
 CatalogueFileReader::CatalogueFileReader(char* data, std::size_t size)
     : m_pData(data)
-    , m_nSize(0)
+    , m_nSize(size)
 {
     if (size == 0)
         return;
     if (const void* end = std::memchr(data, kEndOfFile, size))
-        size = static_cast<std::size_t>(static_cast<const char*>(end) - data);
-
-    // CR LF -> LF, moving the text between pairs down in blocks.
-    std::size_t write = 0;
-    std::size_t read = 0;
-    while (read < size) {
-        const void* cr = std::memchr(data + read, '\r', size - read);
-        const std::size_t blockEnd
-            = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - data) : size;
-        if (write != read)
-            std::memmove(data + write, data + read, blockEnd - read);
-        write += blockEnd - read;
-        read = blockEnd;
-        if (read == size)
-            break;
-        if (read + 1 < size && data[read + 1] == '\n') {
-            data[write++] = '\n';
-            read += 2;
-        } else {
-            data[write++] = '\r';
-            ++read;
-        }
-    }
-    m_nSize = write;
+        m_nSize = static_cast<std::size_t>(static_cast<const char*>(end) - data);
 }
 
 bool CatalogueFileReader::NextPiece(std::string_view& piece)
 {
     if (m_nPos >= m_nSize)
         return false;
-    const char* start = m_pData + m_nPos;
-    std::size_t length = m_nSize - m_nPos < kMaxPiece ? m_nSize - m_nPos : kMaxPiece;
-    if (const void* lf = std::memchr(start, '\n', length))
-        length = static_cast<std::size_t>(static_cast<const char*>(lf) - start) + 1;
+    // A CR LF pair can only end a line, so the text a piece reads as differs
+    // from the file's bytes in its last byte at most: the pair reads as the
+    // LF written over its CR, and the file's LF is stepped over. The limit
+    // counts the text, in which the pair is one byte.
+    char* const start = m_pData + m_nPos;
+    const std::size_t left = m_nSize - m_nPos;
+    const std::size_t window = left < kMaxPiece + 1 ? left : kMaxPiece + 1;
+    std::size_t length = left < kMaxPiece ? left : kMaxPiece;
+    if (const void* lf = std::memchr(start, '\n', window)) {
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(lf) - start);
+        if (at > 0 && start[at - 1] == '\r') {
+            start[at - 1] = '\n';
+            piece = std::string_view(start, at);
+            m_nPos += at + 1;
+            return true;
+        }
+        if (at < kMaxPiece)
+            length = at + 1;
+    }
     m_nPos += length;
     piece = std::string_view(start, length);
     return true;

@@ -12,12 +12,10 @@ class CatalogueFileReader {
 public:
     static constexpr std::size_t kMaxPiece = 1022;
 
-    // Turns data[0, size) in place into the text the file reads as; the
-    // buffer must outlive the reader and every record read from it.
+    // Reads data[0, size), which it changes in place as pieces are read (a
+    // CR LF pair becomes LF); the buffer must outlive the reader and every
+    // record read from it.
     CatalogueFileReader(char* data, std::size_t size);
-
-    // The text after the conversion.
-    std::size_t TextSize() const { return m_nSize; }
 
     // The next piece: a line with its LF, or the first 1022 bytes of a longer
     // line, whose rest comes as further pieces. Its text ends at its first NUL
@@ -27,7 +25,7 @@ public:
 
 private:
     char* m_pData;
-    std::size_t m_nSize;
+    std::size_t m_nSize; // up to the first 0x1A
     std::size_t m_nPos = 0;
 };
 

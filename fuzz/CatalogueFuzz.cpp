@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         start = end + 2;
     }
 
-    std::vector<CatalogueSlot> slots = RankedSlots(records, count);
+    auto slots = RankedSlots(records, count);
     HeapSort(slots.data(), count);
     for (std::size_t k = 1; k < count; ++k) {
         const int order = CompareSongs(records[slots[k - 1].record], records[slots[k].record]);

@@ -45,7 +45,7 @@ public:
         if (m_nUsed + size > kBlockSize) {
             if (m_blocks.size() >= kMaxBlocks)
                 return kNone;
-            m_blocks.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
+            m_blocks.emplace_back(kBlockSize);
             m_nUsed = 0;
         }
         const auto start
@@ -90,13 +90,13 @@ public:
 private:
     // A record's texts lie within its line of at most 1022 bytes, far below
     // a block.
-    static constexpr std::uint32_t kBlockBits = 20;
+    static constexpr std::uint32_t kBlockBits = 21;
     static constexpr std::size_t kBlockSize = std::size_t { 1 } << kBlockBits;
     static constexpr std::uint32_t kMask = (1u << kBlockBits) - 1;
     static constexpr std::size_t kMaxBlocks = std::size_t { 1 } << (32 - kBlockBits);
     static constexpr std::size_t kHeaderSize = kColumnCount * sizeof(std::uint16_t);
 
-    std::vector<std::unique_ptr<char[]>> m_blocks;
+    std::vector<LargeBuffer> m_blocks;
     std::size_t m_nUsed = kBlockSize; // in the last block
 };
 
@@ -106,12 +106,12 @@ constexpr std::size_t kRecordsAhead = 16;
 } // namespace
 
 struct Catalogue::Storage {
-    std::array<std::unique_ptr<char[]>, CSongData::kMakerCount> files;
+    std::array<LargeBuffer, CSongData::kMakerCount> files;
     RecordStore records;
-    std::vector<CatalogueSlot> slots;
+    LargeVector<CatalogueSlot> slots;
     std::vector<std::uint8_t> makerMasks;
     ShownTextBlocks shown;
-    std::vector<std::uint32_t> shownStart; // per slot
+    LargeVector<std::uint32_t> shownStart; // per slot
     int recordCount = 0;
 };
 

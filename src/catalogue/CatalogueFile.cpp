@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,18 +53,7 @@ bool CatalogueFileReader::NextPiece(std::string_view& piece)
     return true;
 }
 
-void AdviseHugePages(void* data, std::size_t size)
-{
-    constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
-    const auto start = (reinterpret_cast<std::uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kHugePage - 1);
-#ifdef MADV_HUGEPAGE
-    if (start < end)
-        ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-#endif
-}
-
-bool ReadWholeFile(const std::string& path, std::unique_ptr<char[]>& data, std::size_t& size)
+bool ReadWholeFile(const std::string& path, LargeBuffer& data, std::size_t& size)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -82,8 +70,7 @@ bool ReadWholeFile(const std::string& path, std::unique_ptr<char[]>& data, std::
         ? static_cast<std::size_t>(info.st_size) < kMaxKept ? static_cast<std::size_t>(info.st_size)
                                                             : kMaxKept
         : 64 * 1024;
-    data = std::make_unique_for_overwrite<char[]>(capacity);
-    AdviseHugePages(data.get(), capacity);
+    data = LargeBuffer(capacity);
     size = 0;
     for (;;) {
         if (size == capacity) {
@@ -95,12 +82,11 @@ bool ReadWholeFile(const std::string& path, std::unique_ptr<char[]>& data, std::
             if (got <= 0)
                 break;
             const std::size_t grown = capacity > kMaxKept / 2 ? kMaxKept : capacity * 2;
-            auto bigger = std::make_unique_for_overwrite<char[]>(grown);
-            AdviseHugePages(bigger.get(), grown);
+            LargeBuffer bigger(grown);
             std::memcpy(bigger.get(), data.get(), size);
             data = std::move(bigger);
             capacity = grown;
-            data[size++] = probe;
+            data.get()[size++] = probe;
             continue;
         }
         const ssize_t got = ::read(fd, data.get() + size, capacity - size);

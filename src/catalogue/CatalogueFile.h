@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
+
+#include "catalogue/LargeArray.h"
 
 // A catalogue file as the program reads it: text mode, where CR LF reads as
 // LF, a lone CR is an ordinary byte and a byte 0x1A ends the file, and line
@@ -32,9 +33,4 @@ private:
 // Reads the whole file at path into data. False when it cannot be opened
 // for reading or is a directory. A read error ends the text where it
 // happened.
-bool ReadWholeFile(const std::string& path, std::unique_ptr<char[]>& data, std::size_t& size);
-
-// Asks the system to back the whole 2 MiB pages within [data, data + size)
-// with huge pages, before they are first touched: a large catalogue then
-// costs a few hundred page faults instead of tens of thousands.
-void AdviseHugePages(void* data, std::size_t size);
+bool ReadWholeFile(const std::string& path, LargeBuffer& data, std::size_t& size);

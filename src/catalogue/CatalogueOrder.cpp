@@ -3,20 +3,38 @@
 #include "catalogue/CatalogueFile.h"
 
 #include <algorithm>
+#include <new>
+#include <type_traits>
 #include <array>
 #include <cstring>
 #include <string_view>
 #include <utility>
 
+namespace {
+
+constexpr std::size_t kRecordBlockSize = std::size_t { 1 } << RecordStore::kBlockBits;
+
+} // namespace
+
 CSongData& RecordStore::Slot(std::uint32_t index)
 {
-    if ((index >> kBlockBits) >= m_blocks.size()) {
-        constexpr std::size_t kBlockSize = std::size_t { 1 } << kBlockBits;
-        auto block = std::make_unique_for_overwrite<CSongData[]>(kBlockSize);
-        AdviseHugePages(block.get(), kBlockSize * sizeof(CSongData));
-        m_blocks.push_back(std::move(block));
+    if (index == m_nMade) {
+        if ((index >> kBlockBits) >= m_blocks.size()) {
+            LargeAllocator<CSongData> allocator;
+            m_blocks.emplace_back(allocator.allocate(kRecordBlockSize));
+        }
+        // Records are made one by one, so a small catalogue touches little
+        // of its first block.
+        new (&(*this)[index]) CSongData;
+        ++m_nMade;
     }
     return (*this)[index];
+}
+
+void RecordStore::BlockDeleter::operator()(CSongData* block) const noexcept
+{
+    static_assert(std::is_trivially_destructible_v<CSongData>);
+    LargeAllocator<CSongData>().deallocate(block, kRecordBlockSize);
 }
 
 namespace {
@@ -114,7 +132,7 @@ bool SameSequence(const Keyed& a, const Keyed& b)
 // record, and then only the first record of each group is compared with
 // the others. On a hash collision the run is ordered on the texts alone.
 void RankRun(const RecordStore& records, Keyed* begin, Keyed* end, std::uint32_t& rank,
-    std::vector<CatalogueSlot>& slots, std::vector<std::pair<Keyed*, Keyed*>>& groups)
+    LargeVector<CatalogueSlot>& slots, std::vector<std::pair<Keyed*, Keyed*>>& groups)
 {
     auto songOf
         = [&records](const Keyed& keyed) -> const CSongData& { return records[keyed.record]; };
@@ -195,24 +213,22 @@ std::uint64_t OrderPrefix(const CSongData& song)
     return OrderSequence(song).Word(0);
 }
 
-std::vector<CatalogueSlot> RankedSlots(const RecordStore& records, std::uint32_t count)
+LargeVector<CatalogueSlot> RankedSlots(const RecordStore& records, std::uint32_t count)
 {
     // One pass in reading order gathers what the order needs, so that only
     // records sharing their first 16 bytes are looked at again.
-    std::vector<Keyed> order;
+    LargeVector<Keyed> order;
     order.reserve(count);
-    AdviseHugePages(order.data(), count * sizeof(Keyed));
-    order.resize(count);
     for (std::uint32_t index = 0; index < count; ++index) {
         const OrderSequence sequence(records[index]);
-        order[index] = { sequence.Word(0), sequence.Word(8), SequenceHash(sequence), index,
-            static_cast<std::uint32_t>(sequence.Size()) };
+        order.push_back({ sequence.Word(0), sequence.Word(8), SequenceHash(sequence), index,
+            static_cast<std::uint32_t>(sequence.Size()) });
     }
     std::sort(order.begin(), order.end(), [](const Keyed& a, const Keyed& b) {
         return a.first != b.first ? a.first < b.first : a.second < b.second;
     });
 
-    std::vector<CatalogueSlot> slots(count);
+    LargeVector<CatalogueSlot> slots(count);
     std::vector<std::pair<Keyed*, Keyed*>> groups; // of one run, reused
     std::uint32_t rank = 0;
     Keyed* const orderEnd = order.data() + order.size();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "catalogue/LargeArray.h"
 #include "catalogue/SongData.h"
 
 // The song records of a catalogue, in the order their lines were read,
@@ -13,7 +14,8 @@
 // records have gathered from others.
 class RecordStore {
 public:
-    static constexpr std::uint32_t kBlockBits = 16;
+    // 2^17 records of 48 bytes fill three huge pages.
+    static constexpr std::uint32_t kBlockBits = 17;
     static constexpr std::uint32_t kNoSource = 0xFFFFFFFF;
     // Per maker, the record whose own number a merged record carries.
     using Sources = std::array<std::uint32_t, CSongData::kMakerCount>;
@@ -26,7 +28,8 @@ public:
     {
         return m_blocks[index >> kBlockBits][index & kMask];
     }
-    // The record after the last one handed out so far, allocated on demand.
+    // Record index, made on demand when it is the one after the last record
+    // handed out so far; index must not lie beyond that one.
     CSongData& Slot(std::uint32_t index);
 
     // Record `into` takes every number that record `from` has, replacing its
@@ -38,7 +41,11 @@ private:
     static constexpr std::uint32_t kMask = (1u << kBlockBits) - 1;
     Sources SourcesOf(std::uint32_t index) const;
 
-    std::vector<std::unique_ptr<CSongData[]>> m_blocks;
+    struct BlockDeleter {
+        void operator()(CSongData* block) const noexcept;
+    };
+    std::vector<std::unique_ptr<CSongData[], BlockDeleter>> m_blocks;
+    std::uint32_t m_nMade = 0; // records made so far
     std::vector<Sources> m_merged;
 };
 
@@ -64,7 +71,7 @@ std::uint64_t OrderPrefix(const CSongData& song);
 // songs of one work, and the same song at several makers) are compared on
 // their texts, and equal ones are found by a hash of the whole sequence that
 // is checked on the texts.
-std::vector<CatalogueSlot> RankedSlots(const RecordStore& records, std::uint32_t count);
+LargeVector<CatalogueSlot> RankedSlots(const RecordStore& records, std::uint32_t count);
 
 // The heap step on positions counted from 1 (position p is slots[p - 1]):
 // the larger child wins, the left one on a tie; the parent moves down only

@@ -3,10 +3,12 @@
 #include "catalogue/CatalogueFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <new>
 #include <type_traits>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -39,138 +41,200 @@ void RecordStore::BlockDeleter::operator()(CSongData* block) const noexcept
 
 namespace {
 
-// The bytes of the order sequence: sort key, 0, category rank, category, 0,
-// song title, 0.
-struct OrderSequence {
-    std::array<std::string_view, 7> parts;
-    std::array<char, 1> rank;
+// A song's place in the catalogue order as one byte sequence: sort key, 0,
+// category rank, category, 0, song title, 0. No text holds a NUL byte, so
+// comparing two sequences byte by byte (memcmp, then the shorter first)
+// gives exactly the order of CompareSongs, and equal sequences are exactly
+// the songs it finds equal. The texts of a record lie within its piece of at
+// most 1022 bytes.
+class OrderSequence {
+public:
+    static constexpr std::size_t kMaxSize = CatalogueFileReader::kMaxPiece + 4;
 
-    explicit OrderSequence(const CSongData& song)
+    // The sequence of song, in place of the one held before.
+    void Read(const CSongData& song)
     {
+        m_nSize = 0;
         const std::string_view category = song.Text(2);
-        rank[0] = static_cast<char>(CategoryRank(category));
-        static constexpr char kZero[1] = { 0 };
-        const std::string_view zero(kZero, 1);
-        parts = { song.Text(0), zero, std::string_view(rank.data(), 1), category, zero,
-            song.Text(3), zero };
-    }
-    // parts[2] points into this object.
-    OrderSequence(const OrderSequence&) = delete;
-    OrderSequence& operator=(const OrderSequence&) = delete;
-
-    std::size_t Size() const
-    {
-        std::size_t size = 0;
-        for (const std::string_view part : parts)
-            size += part.size();
-        return size;
+        Append(song.Text(0));
+        m_bytes[m_nSize++] = 0;
+        m_bytes[m_nSize++] = static_cast<char>(CategoryRank(category));
+        Append(category);
+        m_bytes[m_nSize++] = 0;
+        Append(song.Text(3));
+        m_bytes[m_nSize++] = 0;
+        // Words read past the end see zeros.
+        std::memset(m_bytes.data() + m_nSize, 0, kSlack);
     }
 
-    // Bytes offset to offset + 7, big-endian, 0 beyond the end.
+    const char* Data() const { return m_bytes.data(); }
+    std::size_t Size() const { return m_nSize; }
+
+    // Bytes offset to offset + 7 as a big-endian number, 0 beyond the end;
+    // offset at most 8.
     std::uint64_t Word(std::size_t offset) const
     {
-        std::uint64_t word = 0;
-        int filled = 0;
-        for (const std::string_view part : parts) {
-            if (offset >= part.size()) {
-                offset -= part.size();
-                continue;
-            }
-            for (std::size_t i = offset; i < part.size() && filled < 8; ++i, ++filled)
-                word = word << 8 | static_cast<unsigned char>(part[i]);
-            offset = 0;
-            if (filled == 8)
-                return word;
-        }
-        return filled == 0 ? 0 : word << (8 * (8 - filled));
+        std::uint64_t word;
+        std::memcpy(&word, m_bytes.data() + offset, sizeof word);
+        return BigEndian(word);
     }
-};
 
-// How many entries ahead ranking asks for a record.
-constexpr std::ptrdiff_t kRecordsAhead = 16;
-
-struct Keyed {
-    std::uint64_t first; // bytes 0 to 7 of the sequence
-    std::uint64_t second; // bytes 8 to 15
-    std::uint64_t hash; // of the whole sequence
-    std::uint32_t record;
-    std::uint32_t size; // of the whole sequence
-};
-
-// Eight bytes a step, part by part: equal sequences have equal parts, as no
-// text holds a NUL byte.
-std::uint64_t SequenceHash(const OrderSequence& sequence)
-{
-    auto mix = [](std::uint64_t hash, std::uint64_t word) {
-        hash = (hash ^ word) * 0x9E3779B97F4A7C15;
-        return hash ^ (hash >> 29);
-    };
-    std::uint64_t hash = 0;
-    for (const std::string_view part : sequence.parts) {
+    // Eight bytes a step, the last step padded with zeros and mixed with the
+    // size.
+    std::uint64_t Hash() const
+    {
+        auto mix = [](std::uint64_t hash, std::uint64_t word) {
+            hash = (hash ^ word) * 0x9E3779B97F4A7C15;
+            return hash ^ (hash >> 29);
+        };
+        std::uint64_t hash = 0;
         std::size_t offset = 0;
-        for (; offset + 8 <= part.size(); offset += 8) {
+        for (; offset + 8 <= m_nSize; offset += 8) {
             std::uint64_t word;
-            std::memcpy(&word, part.data() + offset, 8);
+            std::memcpy(&word, m_bytes.data() + offset, sizeof word);
             hash = mix(hash, word);
         }
-        std::uint64_t tail = part.size();
-        if (offset != part.size())
-            std::memcpy(&tail, part.data() + offset, part.size() - offset);
-        hash = mix(hash, tail);
-    }
-    return hash;
-}
-
-bool SameSequence(const Keyed& a, const Keyed& b)
-{
-    return a.hash == b.hash && a.size == b.size;
-}
-
-// Orders a run of records whose sequences agree in their first 16 bytes and
-// gives each group of equal ones the next rank. Equal sequences have equal
-// hashes; that they really are equal is checked on the texts, once per
-// record, and then only the first record of each group is compared with
-// the others. On a hash collision the run is ordered on the texts alone.
-void RankRun(const RecordStore& records, Keyed* begin, Keyed* end, std::uint32_t& rank,
-    LargeVector<CatalogueSlot>& slots, std::vector<std::pair<Keyed*, Keyed*>>& groups)
-{
-    auto songOf
-        = [&records](const Keyed& keyed) -> const CSongData& { return records[keyed.record]; };
-    std::sort(begin, end, [](const Keyed& a, const Keyed& b) {
-        return a.hash != b.hash ? a.hash < b.hash : a.size < b.size;
-    });
-    groups.clear();
-    bool hashesHold = true;
-    for (Keyed* group = begin; group != end && hashesHold;) {
-        Keyed* groupEnd = group + 1;
-        for (; groupEnd != end && SameSequence(*groupEnd, *group); ++groupEnd)
-            hashesHold = hashesHold && CompareSongs(songOf(*group), songOf(*groupEnd)) == 0;
-        groups.emplace_back(group, groupEnd);
-        group = groupEnd;
+        std::uint64_t tail;
+        std::memcpy(&tail, m_bytes.data() + offset, sizeof tail);
+        return mix(mix(hash, tail), m_nSize);
     }
 
-    if (hashesHold) {
-        std::sort(groups.begin(), groups.end(), [&songOf](const auto& a, const auto& b) {
-            return CompareSongs(songOf(*a.first), songOf(*b.first)) < 0;
-        });
-        for (const auto& [first, last] : groups) {
-            for (const Keyed* keyed = first; keyed != last; ++keyed)
-                slots[keyed->record] = { keyed->record, rank };
-            ++rank;
+private:
+    static constexpr std::size_t kSlack = 16;
+
+    static std::uint64_t BigEndian(std::uint64_t word)
+    {
+        if constexpr (std::endian::native == std::endian::little)
+            return __builtin_bswap64(word);
+        return word;
+    }
+
+    void Append(std::string_view text)
+    {
+        std::memcpy(m_bytes.data() + m_nSize, text.data(), text.size());
+        m_nSize += text.size();
+    }
+
+    std::array<char, kMaxSize + kSlack> m_bytes;
+    std::size_t m_nSize = 0;
+};
+
+int CompareSequences(const char* a, std::size_t aSize, const char* b, std::size_t bSize)
+{
+    if (const int order = std::memcmp(a, b, std::min(aSize, bSize)))
+        return order;
+    return aSize < bSize ? -1 : aSize > bSize ? 1 : 0;
+}
+
+// The distinct songs of a catalogue, each sequence kept once and numbered
+// in order of first sight. Records are looked up in reading order, so their
+// texts are read front to back; the table and the kept sequences are reached
+// at random, and a lookup can be asked for ahead of time.
+class DistinctSongs {
+public:
+    explicit DistinctSongs(std::uint32_t records) { m_songs.reserve(records / 2); }
+
+    // Ask for the table slot of a sequence with this hash, and later for
+    // the sequence kept there, so that Find finds both at hand.
+    void AskForSlot(std::uint64_t hash) const { __builtin_prefetch(&m_table[SlotOf(hash)]); }
+    void AskForKept(std::uint64_t hash) const
+    {
+        const Entry& entry = m_table[SlotOf(hash)];
+        if (entry.song != kFree)
+            __builtin_prefetch(m_bytes.data() + entry.start);
+    }
+
+    // The number of the song with this sequence and hash.
+    std::uint32_t Find(const OrderSequence& sequence, std::uint64_t hash)
+    {
+        const auto tag = static_cast<std::uint32_t>(hash >> 32);
+        for (std::size_t slot = SlotOf(hash);; slot = (slot + 1) & m_nMask) {
+            const Entry& entry = m_table[slot];
+            if (entry.song == kFree)
+                return Add(sequence, tag, slot);
+            if (entry.tag == tag && entry.size == sequence.Size()
+                && std::memcmp(m_bytes.data() + entry.start, sequence.Data(), entry.size) == 0)
+                return entry.song;
         }
-        return;
     }
 
-    std::sort(begin, end, [&songOf](const Keyed& a, const Keyed& b) {
-        return CompareSongs(songOf(a), songOf(b)) < 0;
-    });
-    for (const Keyed* keyed = begin; keyed != end; ++keyed) {
-        if (keyed != begin && CompareSongs(songOf(keyed[-1]), songOf(*keyed)) != 0)
-            ++rank;
-        slots[keyed->record] = { keyed->record, rank };
+    // Per song number, the song's rank: its position in catalogue order.
+    LargeVector<std::uint32_t> Ranks()
+    {
+        std::sort(m_songs.begin(), m_songs.end(), [this](const Song& a, const Song& b) {
+            if (a.first != b.first)
+                return a.first < b.first;
+            if (a.second != b.second)
+                return a.second < b.second;
+            return CompareSequences(m_bytes.data() + a.start, a.size, m_bytes.data() + b.start,
+                       b.size)
+                < 0;
+        });
+        LargeVector<std::uint32_t> rankOf(m_songs.size());
+        for (std::size_t rank = 0; rank < m_songs.size(); ++rank)
+            rankOf[m_songs[rank].song] = static_cast<std::uint32_t>(rank);
+        return rankOf;
     }
-    ++rank;
-}
+
+private:
+    static constexpr std::uint32_t kFree = 0xFFFFFFFF;
+    struct Entry {
+        std::uint64_t start : 48 = 0; // of the kept sequence
+        std::uint64_t size : 16 = 0; // a sequence has at most kMaxSize bytes
+        std::uint32_t tag = 0; // the upper half of the hash
+        std::uint32_t song = kFree;
+    };
+    struct Song {
+        std::uint64_t first; // bytes 0 to 7 of the sequence
+        std::uint64_t second; // bytes 8 to 15
+        std::uint64_t start;
+        std::uint32_t size;
+        std::uint32_t song;
+    };
+
+    std::size_t SlotOf(std::uint64_t hash) const { return (hash >> 32) & m_nMask; }
+
+    std::uint32_t Add(const OrderSequence& sequence, std::uint32_t tag, std::size_t slot)
+    {
+        const auto number = static_cast<std::uint32_t>(m_songs.size());
+        const std::uint64_t start = m_bytes.size();
+        const auto size = static_cast<std::uint32_t>(sequence.Size());
+        m_songs.push_back({ sequence.Word(0), sequence.Word(8), start, size, number });
+        m_bytes.insert(m_bytes.end(), sequence.Data(), sequence.Data() + size);
+        m_table[slot] = { start, size, tag, number };
+        // At most half full, so that a lookup probes a slot or two.
+        if (2 * m_songs.size() > m_table.size())
+            Grow();
+        return number;
+    }
+
+    void Grow()
+    {
+        LargeVector<Entry> table(2 * m_table.size());
+        const std::size_t mask = table.size() - 1;
+        for (const Entry& entry : m_table) {
+            if (entry.song == kFree)
+                continue;
+            std::size_t slot = entry.tag & mask;
+            while (table[slot].song != kFree)
+                slot = (slot + 1) & mask;
+            table[slot] = entry;
+        }
+        m_table = std::move(table);
+        m_nMask = mask;
+    }
+
+    static constexpr std::size_t kFirstTableSize = 1024;
+    LargeVector<Entry> m_table = LargeVector<Entry>(kFirstTableSize);
+    std::size_t m_nMask = kFirstTableSize - 1;
+    LargeVector<Song> m_songs;
+    LargeVector<char> m_bytes;
+};
+
+// How many records ahead of its lookup a record's table slot is asked for,
+// and the sequence kept there.
+constexpr std::uint32_t kSlotAhead = 16;
+constexpr std::uint32_t kKeptAhead = 8;
 
 } // namespace
 
@@ -208,53 +272,34 @@ void RecordStore::TakeNumbers(std::uint32_t from, std::uint32_t into)
     }
 }
 
-std::uint64_t OrderPrefix(const CSongData& song)
-{
-    return OrderSequence(song).Word(0);
-}
-
 LargeVector<CatalogueSlot> RankedSlots(const RecordStore& records, std::uint32_t count)
 {
-    // One pass in reading order gathers what the order needs, so that only
-    // records sharing their first 16 bytes are looked at again.
-    LargeVector<Keyed> order;
-    order.reserve(count);
-    for (std::uint32_t index = 0; index < count; ++index) {
-        const OrderSequence sequence(records[index]);
-        order.push_back({ sequence.Word(0), sequence.Word(8), SequenceHash(sequence), index,
-            static_cast<std::uint32_t>(sequence.Size()) });
-    }
-    std::sort(order.begin(), order.end(), [](const Keyed& a, const Keyed& b) {
-        return a.first != b.first ? a.first < b.first : a.second < b.second;
-    });
-
+    // Each record's song number first, then its rank in place of it. The
+    // sequences of the records between a lookup and the ones asked for
+    // ahead of it wait in a ring.
     LargeVector<CatalogueSlot> slots(count);
-    std::vector<std::pair<Keyed*, Keyed*>> groups; // of one run, reused
-    std::uint32_t rank = 0;
-    Keyed* const orderEnd = order.data() + order.size();
-    // Runs compare records, which lie in reading order, on their texts: a
-    // record is asked for well ahead, its line once the record has arrived.
-    auto askAhead = [&records, orderEnd](const Keyed* from, const Keyed* to) {
-        for (const Keyed* keyed = from; keyed < to && orderEnd - keyed > kRecordsAhead; ++keyed) {
-            __builtin_prefetch(&records[keyed[kRecordsAhead].record]);
-            __builtin_prefetch(records[keyed[kRecordsAhead / 2].record].Text(0).data());
+    DistinctSongs songs(count);
+    constexpr std::uint32_t kRing = 32;
+    static_assert(kRing > kSlotAhead && kSlotAhead > kKeptAhead);
+    auto ring = std::make_unique<std::array<OrderSequence, kRing>>();
+    std::array<std::uint64_t, kRing> hashes {};
+    for (std::uint64_t step = 0; step < std::uint64_t { count } + kSlotAhead; ++step) {
+        if (step < count) {
+            OrderSequence& sequence = (*ring)[step % kRing];
+            sequence.Read(records[static_cast<std::uint32_t>(step)]);
+            hashes[step % kRing] = sequence.Hash();
+            songs.AskForSlot(hashes[step % kRing]);
         }
-    };
-    for (Keyed* run = order.data(); run != orderEnd;) {
-        Keyed* runEnd = run + 1;
-        while (runEnd != orderEnd && runEnd->first == run->first && runEnd->second == run->second)
-            ++runEnd;
-        askAhead(run, runEnd);
-        // Sequences within 16 bytes have ended there, and so are equal.
-        if (runEnd - run == 1 || run->size <= 16) {
-            for (Keyed* keyed = run; keyed != runEnd; ++keyed)
-                slots[keyed->record] = { keyed->record, rank };
-            ++rank;
-        } else {
-            RankRun(records, run, runEnd, rank, slots, groups);
+        if (step >= kKeptAhead && step - kKeptAhead < count)
+            songs.AskForKept(hashes[(step - kKeptAhead) % kRing]);
+        if (step >= kSlotAhead) {
+            const auto index = static_cast<std::uint32_t>(step - kSlotAhead);
+            slots[index] = { index, songs.Find((*ring)[index % kRing], hashes[index % kRing]) };
         }
-        run = runEnd;
     }
+    const LargeVector<std::uint32_t> rankOf = songs.Ranks();
+    for (CatalogueSlot& slot : slots)
+        slot.rank = rankOf[slot.rank];
     return slots;
 }
 

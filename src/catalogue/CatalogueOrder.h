@@ -59,18 +59,11 @@ struct CatalogueSlot {
     std::uint32_t rank = 0;
 };
 
-// The first eight bytes of the sequence sort key, 0, category rank,
-// category, 0, song title, 0, big-endian. No text holds a NUL byte, so
-// comparing such sequences byte by byte gives exactly the order of
-// CompareSongs, and two different prefixes already decide it.
-std::uint64_t OrderPrefix(const CSongData& song);
-
-// Slots 0 to count - 1 for records 0 to count - 1, each with its rank. The
-// records are ordered on the first 16 bytes of the sequences above, gathered
-// in one pass in reading order; only records that share those (mostly the
-// songs of one work, and the same song at several makers) are compared on
-// their texts, and equal ones are found by a hash of the whole sequence that
-// is checked on the texts.
+// Slots 0 to count - 1 for records 0 to count - 1, each with its rank.
+// Records that compare equal are found first, by a table of the distinct
+// songs filled in reading order; only the distinct songs are then sorted,
+// on the first 16 bytes of their order sequences and, where those agree,
+// on the whole sequence.
 LargeVector<CatalogueSlot> RankedSlots(const RecordStore& records, std::uint32_t count);
 
 // The heap step on positions counted from 1 (position p is slots[p - 1]):

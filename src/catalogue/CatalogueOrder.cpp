@@ -3,8 +3,8 @@
 #include "catalogue/CatalogueFile.h"
 
 #include <algorithm>
-#include <bit>
 #include <new>
+#include <random>
 #include <type_traits>
 #include <array>
 #include <cstring>
@@ -63,31 +63,22 @@ public:
         m_bytes[m_nSize++] = 0;
         Append(song.Text(3));
         m_bytes[m_nSize++] = 0;
-        // Words read past the end see zeros.
+        // The hash reads its last word past the end: zeros there.
         std::memset(m_bytes.data() + m_nSize, 0, kSlack);
     }
 
     const char* Data() const { return m_bytes.data(); }
     std::size_t Size() const { return m_nSize; }
 
-    // Bytes offset to offset + 7 as a big-endian number, 0 beyond the end;
-    // offset at most 8.
-    std::uint64_t Word(std::size_t offset) const
-    {
-        std::uint64_t word;
-        std::memcpy(&word, m_bytes.data() + offset, sizeof word);
-        return BigEndian(word);
-    }
-
     // Eight bytes a step, the last step padded with zeros and mixed with the
-    // size.
-    std::uint64_t Hash() const
+    // size, starting from seed.
+    std::uint64_t Hash(std::uint64_t seed) const
     {
         auto mix = [](std::uint64_t hash, std::uint64_t word) {
             hash = (hash ^ word) * 0x9E3779B97F4A7C15;
             return hash ^ (hash >> 29);
         };
-        std::uint64_t hash = 0;
+        std::uint64_t hash = seed;
         std::size_t offset = 0;
         for (; offset + 8 <= m_nSize; offset += 8) {
             std::uint64_t word;
@@ -100,14 +91,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kSlack = 16;
-
-    static std::uint64_t BigEndian(std::uint64_t word)
-    {
-        if constexpr (std::endian::native == std::endian::little)
-            return __builtin_bswap64(word);
-        return word;
-    }
+    static constexpr std::size_t kSlack = 8;
 
     void Append(std::string_view text)
     {
@@ -129,10 +113,12 @@ int CompareSequences(const char* a, std::size_t aSize, const char* b, std::size_
 // The distinct songs of a catalogue, each sequence kept once and numbered
 // in order of first sight. Records are looked up in reading order, so their
 // texts are read front to back; the table and the kept sequences are reached
-// at random, and a lookup can be asked for ahead of time.
+// at random, and a lookup can be asked for ahead of time. The hashes start
+// from a seed drawn for each catalogue, so that no file can be made to
+// crowd the table.
 class DistinctSongs {
 public:
-    explicit DistinctSongs(std::uint32_t records) { m_songs.reserve(records / 2); }
+    std::uint64_t Hash(const OrderSequence& sequence) const { return sequence.Hash(m_nSeed); }
 
     // Ask for the table slot of a sequence with this hash, and later for
     // the sequence kept there, so that Find finds both at hand.
@@ -141,7 +127,7 @@ public:
     {
         const Entry& entry = m_table[SlotOf(hash)];
         if (entry.song != kFree)
-            __builtin_prefetch(m_bytes.data() + entry.start);
+            __builtin_prefetch(Kept(entry.place));
     }
 
     // The number of the song with this sequence and hash.
@@ -153,57 +139,104 @@ public:
             if (entry.song == kFree)
                 return Add(sequence, tag, slot);
             if (entry.tag == tag && entry.size == sequence.Size()
-                && std::memcmp(m_bytes.data() + entry.start, sequence.Data(), entry.size) == 0)
+                && std::memcmp(Kept(entry.place), sequence.Data(), entry.size) == 0)
                 return entry.song;
         }
     }
 
     // Per song number, the song's rank: its position in catalogue order.
+    // Ends the lookups.
     LargeVector<std::uint32_t> Ranks()
     {
-        std::sort(m_songs.begin(), m_songs.end(), [this](const Song& a, const Song& b) {
+        m_table = LargeVector<Entry>();
+        // The kept sequences, walked in order of first sight, are the songs.
+        LargeVector<Song> songs;
+        songs.reserve(m_nSongs);
+        for (std::size_t block = 0; block < m_blocks.size(); ++block) {
+            const char* kept = m_blocks[block].get();
+            const char* const end = kept + (block + 1 < m_blocks.size() ? m_blocks[block].size() : m_nUsed);
+            while (end - kept >= kSizeBytes) {
+                std::uint16_t size;
+                std::memcpy(&size, kept, kSizeBytes);
+                if (size == 0)
+                    break; // the rest of the block was left unused
+                kept += kSizeBytes;
+                const auto song = static_cast<std::uint32_t>(songs.size());
+                songs.push_back({ WordAt(kept, size, 0), WordAt(kept, size, 8), kept, size, song });
+                kept += size;
+            }
+        }
+        std::sort(songs.begin(), songs.end(), [](const Song& a, const Song& b) {
             if (a.first != b.first)
                 return a.first < b.first;
             if (a.second != b.second)
                 return a.second < b.second;
-            return CompareSequences(m_bytes.data() + a.start, a.size, m_bytes.data() + b.start,
-                       b.size)
-                < 0;
+            return CompareSequences(a.kept, a.size, b.kept, b.size) < 0;
         });
-        LargeVector<std::uint32_t> rankOf(m_songs.size());
-        for (std::size_t rank = 0; rank < m_songs.size(); ++rank)
-            rankOf[m_songs[rank].song] = static_cast<std::uint32_t>(rank);
+        LargeVector<std::uint32_t> rankOf(songs.size());
+        for (std::size_t rank = 0; rank < songs.size(); ++rank)
+            rankOf[songs[rank].song] = static_cast<std::uint32_t>(rank);
         return rankOf;
     }
 
 private:
     static constexpr std::uint32_t kFree = 0xFFFFFFFF;
+    // Where a sequence is kept: its block and the offset in the block.
+    static constexpr std::uint32_t kBlockBits = 21;
+    static constexpr std::size_t kBlockSize = std::size_t { 1 } << kBlockBits;
+    // Each kept sequence follows its size.
+    static constexpr std::ptrdiff_t kSizeBytes = sizeof(std::uint16_t);
+    static_assert(OrderSequence::kMaxSize <= 0xFFFF && OrderSequence::kMaxSize + kSizeBytes < kBlockSize);
+
     struct Entry {
-        std::uint64_t start : 48 = 0; // of the kept sequence
-        std::uint64_t size : 16 = 0; // a sequence has at most kMaxSize bytes
+        std::uint64_t place : 48 = 0; // of the kept sequence
+        std::uint64_t size : 16 = 0;
         std::uint32_t tag = 0; // the upper half of the hash
         std::uint32_t song = kFree;
     };
     struct Song {
         std::uint64_t first; // bytes 0 to 7 of the sequence
         std::uint64_t second; // bytes 8 to 15
-        std::uint64_t start;
+        const char* kept;
         std::uint32_t size;
         std::uint32_t song;
     };
 
+    // Bytes offset to offset + 7 of a kept sequence as a big-endian number,
+    // 0 beyond its end.
+    static std::uint64_t WordAt(const char* kept, std::size_t size, std::size_t offset)
+    {
+        std::uint64_t word = 0;
+        for (std::size_t i = offset; i < offset + 8; ++i)
+            word = word << 8 | (i < size ? static_cast<unsigned char>(kept[i]) : 0u);
+        return word;
+    }
+
     std::size_t SlotOf(std::uint64_t hash) const { return (hash >> 32) & m_nMask; }
+    const char* Kept(std::uint64_t place) const
+    {
+        return m_blocks[place >> kBlockBits].get() + (place & (kBlockSize - 1));
+    }
 
     std::uint32_t Add(const OrderSequence& sequence, std::uint32_t tag, std::size_t slot)
     {
-        const auto number = static_cast<std::uint32_t>(m_songs.size());
-        const std::uint64_t start = m_bytes.size();
-        const auto size = static_cast<std::uint32_t>(sequence.Size());
-        m_songs.push_back({ sequence.Word(0), sequence.Word(8), start, size, number });
-        m_bytes.insert(m_bytes.end(), sequence.Data(), sequence.Data() + size);
-        m_table[slot] = { start, size, tag, number };
+        const auto size = static_cast<std::uint16_t>(sequence.Size());
+        if (m_blocks.empty() || m_nUsed + kSizeBytes + size > kBlockSize) {
+            if (!m_blocks.empty() && kBlockSize - m_nUsed >= kSizeBytes)
+                std::memset(m_blocks.back().get() + m_nUsed, 0, kSizeBytes);
+            m_blocks.emplace_back(kBlockSize);
+            m_nUsed = 0;
+        }
+        char* const kept = m_blocks.back().get() + m_nUsed;
+        std::memcpy(kept, &size, kSizeBytes);
+        std::memcpy(kept + kSizeBytes, sequence.Data(), size);
+        const std::uint64_t place = (m_blocks.size() - 1) << kBlockBits | (m_nUsed + kSizeBytes);
+        m_nUsed += kSizeBytes + size;
+
+        const std::uint32_t number = m_nSongs++;
+        m_table[slot] = { place, size, tag, number };
         // At most half full, so that a lookup probes a slot or two.
-        if (2 * m_songs.size() > m_table.size())
+        if (2 * std::size_t { m_nSongs } > m_table.size())
             Grow();
         return number;
     }
@@ -224,11 +257,19 @@ private:
         m_nMask = mask;
     }
 
+    static std::uint64_t DrawSeed()
+    {
+        std::random_device device;
+        return std::uint64_t { device() } << 32 | device();
+    }
+
+    const std::uint64_t m_nSeed = DrawSeed();
     static constexpr std::size_t kFirstTableSize = 1024;
     LargeVector<Entry> m_table = LargeVector<Entry>(kFirstTableSize);
     std::size_t m_nMask = kFirstTableSize - 1;
-    LargeVector<Song> m_songs;
-    LargeVector<char> m_bytes;
+    std::uint32_t m_nSongs = 0;
+    std::vector<LargeBuffer> m_blocks; // of kept sequences
+    std::size_t m_nUsed = 0; // in the last block
 };
 
 // How many records ahead of its lookup a record's table slot is asked for,
@@ -278,7 +319,7 @@ LargeVector<CatalogueSlot> RankedSlots(const RecordStore& records, std::uint32_t
     // sequences of the records between a lookup and the ones asked for
     // ahead of it wait in a ring.
     LargeVector<CatalogueSlot> slots(count);
-    DistinctSongs songs(count);
+    DistinctSongs songs;
     constexpr std::uint32_t kRing = 32;
     static_assert(kRing > kSlotAhead && kSlotAhead > kKeptAhead);
     auto ring = std::make_unique<std::array<OrderSequence, kRing>>();
@@ -287,7 +328,7 @@ LargeVector<CatalogueSlot> RankedSlots(const RecordStore& records, std::uint32_t
         if (step < count) {
             OrderSequence& sequence = (*ring)[step % kRing];
             sequence.Read(records[static_cast<std::uint32_t>(step)]);
-            hashes[step % kRing] = sequence.Hash();
+            hashes[step % kRing] = songs.Hash(sequence);
             songs.AskForSlot(hashes[step % kRing]);
         }
         if (step >= kKeptAhead && step - kKeptAhead < count)

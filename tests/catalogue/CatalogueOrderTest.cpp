@@ -211,23 +211,29 @@ std::vector<ModelSong*> ModelCatalogue(std::vector<ModelSong>& songs)
     return slots;
 }
 
-TEST(CatalogueOrder, MatchesAStraightforwardHeapSortAndMergeOnRandomRecords)
+// Random records of seven makers with keys, categories and titles drawn
+// from few pieces, so that keys share long prefixes and many songs tie;
+// padding (up to padMax bytes of one repeated byte) lengthens titles.
+struct RandomCatalogue {
+    std::vector<ModelSong> songs;
+    std::array<std::string, 7> files;
+};
+
+RandomCatalogue MakeRandomCatalogue(std::uint32_t seed, int linesPerMaker, std::size_t padMax)
 {
-    // Few distinct pieces, so that keys share long prefixes and many songs tie.
     const std::vector<std::string> keyPieces = { "a", "b", "\x82\xA0", "\x82\xA2", "\x81\x5C",
         "\xE0\x40", "\x7F", "\xFC\xFC", "aaaaaaaa" };
     const std::vector<std::string> categories
         = { "OP", "OP1", "OP2", "ED", "ED1", "IS", "CM", "op", "O", "\x91\x7D" };
     const std::vector<std::string> titles = { "t", "u", "\x95\x5C", "tt", "\x83\x5C\x83\x93" };
-    std::mt19937 random(20240601);
+    std::mt19937 random(seed);
     auto pick = [&random](const std::vector<std::string>& from) {
         return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
     };
 
-    std::vector<ModelSong> songs;
-    std::array<std::string, 7> files;
+    RandomCatalogue catalogue;
     for (int maker = 0; maker < 7; ++maker) {
-        for (int line = 0; line < 400; ++line) {
+        for (int line = 0; line < linesPerMaker; ++line) {
             ModelSong song;
             const int pieces = std::uniform_int_distribution<int>(1, 4)(random);
             for (int piece = 0; piece < pieces; ++piece)
@@ -235,21 +241,30 @@ TEST(CatalogueOrder, MatchesAStraightforwardHeapSortAndMergeOnRandomRecords)
             song.field[1] = "w" + std::to_string(line);
             song.field[2] = pick(categories);
             song.field[3] = pick(titles);
+            if (padMax != 0)
+                song.field[3] += std::string(
+                    std::uniform_int_distribution<std::size_t>(0, padMax)(random) / 64 * 64, 'p');
             song.field[4] = "s" + std::to_string(maker);
             song.field[static_cast<std::size_t>(5 + maker)]
                 = std::to_string(maker) + "-" + std::to_string(line);
-            std::string& file = files[static_cast<std::size_t>(maker)];
+            std::string& file = catalogue.files[static_cast<std::size_t>(maker)];
             for (int field = 0; field < 5; ++field)
                 file += song.field[static_cast<std::size_t>(field)] + "\t";
             file += song.field[static_cast<std::size_t>(5 + maker)] + "\r\n";
-            songs.push_back(song);
+            catalogue.songs.push_back(song);
         }
     }
+    return catalogue;
+}
 
-    const Catalogue catalogue = Load(files);
-    const std::vector<ModelSong*> model = ModelCatalogue(songs);
+// Slots that differ between the catalogue and the model; the merged slots
+// of the model.
+std::pair<int, int> CompareWithModel(RandomCatalogue& random)
+{
+    const Catalogue catalogue = Load(random.files);
+    const std::vector<ModelSong*> model = ModelCatalogue(random.songs);
 
-    ASSERT_EQ(catalogue.SlotCount(), static_cast<int>(model.size()));
+    EXPECT_EQ(catalogue.SlotCount(), static_cast<int>(model.size()));
     int mismatches = 0;
     int merged = 0;
     for (std::size_t slot = 0; slot < model.size(); ++slot) {
@@ -270,8 +285,25 @@ TEST(CatalogueOrder, MatchesAStraightforwardHeapSortAndMergeOnRandomRecords)
             expected.number[maker] = model[slot]->field[5 + maker];
         mismatches += !(TextsOf(*song) == expected);
     }
+    return { mismatches, merged };
+}
+
+TEST(CatalogueOrder, MatchesAStraightforwardHeapSortAndMergeOnRandomRecords)
+{
+    RandomCatalogue random = MakeRandomCatalogue(20240601, 400, 0);
+    const auto [mismatches, merged] = CompareWithModel(random);
     EXPECT_EQ(mismatches, 0);
     EXPECT_GT(merged, 100); // the fixture really exercises the tie rules
+}
+
+TEST(CatalogueOrder, MatchesTheModelOnMegabytesOfLongSongs)
+{
+    // Titles of up to 900 bytes: the distinct songs' order sequences, kept
+    // in blocks of 2 MiB, fill more than one block.
+    RandomCatalogue random = MakeRandomCatalogue(7, 1000, 900);
+    const auto [mismatches, merged] = CompareWithModel(random);
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(merged, 100);
 }
 
 } // namespace

@@ -172,6 +172,7 @@ int Catalogue::RecordCount() const
 void LoadCatalogue(const std::string& dataDir, Feedback& feedback, Catalogue& catalogue)
 {
     auto storage = std::make_unique<Catalogue::Storage>();
+    CatalogueRanker ranker;
     std::uint32_t count = 0;
     std::string status;
 
@@ -188,6 +189,7 @@ void LoadCatalogue(const std::string& dataDir, Feedback& feedback, Catalogue& ca
         CatalogueFileReader reader(storage->files[index].get(), size);
         while (count < kMaxRecords
             && storage->records.Slot(count).ReadRecord(reader, maker, storage->records)) {
+            ranker.Add(storage->records[count]);
             if (count % kLoadingTextInterval == 0) {
                 FormatStatus(status, Text::kStatusLoading, { static_cast<int>(count) });
                 feedback.SetStatusText(status);
@@ -198,7 +200,7 @@ void LoadCatalogue(const std::string& dataDir, Feedback& feedback, Catalogue& ca
 
     // The slot array is made once, at its final size: records are read into
     // blocks first, so nothing grows by a fixed step.
-    storage->slots = RankedSlots(storage->records, count);
+    storage->slots = ranker.Slots();
     HeapSort(storage->slots.data(), count);
     MergeEqualNeighbours(storage->slots.data(), count, storage->records);
 

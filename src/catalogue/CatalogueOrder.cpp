@@ -313,35 +313,74 @@ void RecordStore::TakeNumbers(std::uint32_t from, std::uint32_t into)
     }
 }
 
-LargeVector<CatalogueSlot> RankedSlots(const RecordStore& records, std::uint32_t count)
-{
-    // Each record's song number first, then its rank in place of it. The
-    // sequences of the records between a lookup and the ones asked for
-    // ahead of it wait in a ring.
-    LargeVector<CatalogueSlot> slots(count);
-    DistinctSongs songs;
-    constexpr std::uint32_t kRing = 32;
+// The sequences of the records between a lookup and the ones asked for
+// ahead of it wait in a ring.
+struct CatalogueRanker::State {
+    static constexpr std::uint32_t kRing = 32;
     static_assert(kRing > kSlotAhead && kSlotAhead > kKeptAhead);
-    auto ring = std::make_unique<std::array<OrderSequence, kRing>>();
+
+    DistinctSongs songs;
+    std::array<OrderSequence, kRing> ring;
     std::array<std::uint64_t, kRing> hashes {};
-    for (std::uint64_t step = 0; step < std::uint64_t { count } + kSlotAhead; ++step) {
-        if (step < count) {
-            OrderSequence& sequence = (*ring)[step % kRing];
-            sequence.Read(records[static_cast<std::uint32_t>(step)]);
-            hashes[step % kRing] = songs.Hash(sequence);
-            songs.AskForSlot(hashes[step % kRing]);
-        }
-        if (step >= kKeptAhead && step - kKeptAhead < count)
+    std::uint64_t added = 0; // records
+    LargeVector<std::uint32_t> songOf; // per record whose lookup is done
+
+    void Ask(std::uint64_t step)
+    {
+        if (step >= kKeptAhead && step - kKeptAhead < added)
             songs.AskForKept(hashes[(step - kKeptAhead) % kRing]);
-        if (step >= kSlotAhead) {
-            const auto index = static_cast<std::uint32_t>(step - kSlotAhead);
-            slots[index] = { index, songs.Find((*ring)[index % kRing], hashes[index % kRing]) };
+    }
+
+    void Look(std::uint64_t step)
+    {
+        if (step >= kSlotAhead && step - kSlotAhead < added) {
+            const std::uint64_t index = step - kSlotAhead;
+            songOf.push_back(songs.Find(ring[index % kRing], hashes[index % kRing]));
         }
     }
-    const LargeVector<std::uint32_t> rankOf = songs.Ranks();
-    for (CatalogueSlot& slot : slots)
-        slot.rank = rankOf[slot.rank];
+};
+
+CatalogueRanker::CatalogueRanker()
+    : m_pState(std::make_unique<State>())
+{
+}
+
+CatalogueRanker::~CatalogueRanker() = default;
+
+void CatalogueRanker::Add(const CSongData& song)
+{
+    State& state = *m_pState;
+    const std::uint64_t step = state.added++;
+    OrderSequence& sequence = state.ring[step % State::kRing];
+    sequence.Read(song);
+    state.hashes[step % State::kRing] = state.songs.Hash(sequence);
+    state.songs.AskForSlot(state.hashes[step % State::kRing]);
+    state.Ask(step);
+    state.Look(step);
+}
+
+LargeVector<CatalogueSlot> CatalogueRanker::Slots()
+{
+    State& state = *m_pState;
+    for (std::uint64_t step = state.added; step < state.added + kSlotAhead; ++step) {
+        state.Ask(step);
+        state.Look(step);
+    }
+    // Each record's song number, then its rank.
+    const LargeVector<std::uint32_t> rankOf = state.songs.Ranks();
+    LargeVector<CatalogueSlot> slots(state.songOf.size());
+    for (std::size_t index = 0; index < slots.size(); ++index)
+        slots[index] = { static_cast<std::uint32_t>(index), rankOf[state.songOf[index]] };
+    m_pState = std::make_unique<State>();
     return slots;
+}
+
+LargeVector<CatalogueSlot> RankedSlots(const RecordStore& records, std::uint32_t count)
+{
+    CatalogueRanker ranker;
+    for (std::uint32_t index = 0; index < count; ++index)
+        ranker.Add(records[index]);
+    return ranker.Slots();
 }
 
 void SiftDown(CatalogueSlot* slots, std::size_t k, std::size_t n)

@@ -59,11 +59,29 @@ struct CatalogueSlot {
     std::uint32_t rank = 0;
 };
 
-// Slots 0 to count - 1 for records 0 to count - 1, each with its rank.
-// Records that compare equal are found first, by a table of the distinct
-// songs filled in reading order; only the distinct songs are then sorted,
-// on the first 16 bytes of their order sequences and, where those agree,
-// on the whole sequence.
+// Ranks records as they are read, while their texts are at hand: records
+// that compare equal are found by a table of the distinct songs seen so far,
+// and at the end only the distinct songs are sorted, on the first 16 bytes
+// of their order sequences and, where those agree, on the whole sequence.
+class CatalogueRanker {
+public:
+    CatalogueRanker();
+    ~CatalogueRanker();
+    CatalogueRanker(const CatalogueRanker&) = delete;
+    CatalogueRanker& operator=(const CatalogueRanker&) = delete;
+
+    // The next record in reading order.
+    void Add(const CSongData& song);
+    // Slots 0 to n - 1 for the n records added, each with its rank; the
+    // ranker starts over.
+    LargeVector<CatalogueSlot> Slots();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_pState;
+};
+
+// Slots 0 to count - 1 for records 0 to count - 1, ranked as above.
 LargeVector<CatalogueSlot> RankedSlots(const RecordStore& records, std::uint32_t count);
 
 // The heap step on positions counted from 1 (position p is slots[p - 1]):

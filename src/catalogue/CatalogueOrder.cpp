@@ -145,7 +145,7 @@ public:
     }
 
     // Per song number, the song's rank: its position in catalogue order.
-    // Ends the lookups.
+    // Ends the lookups and lets the kept sequences go.
     LargeVector<std::uint32_t> Ranks()
     {
         m_table = LargeVector<Entry>();
@@ -176,6 +176,7 @@ public:
         LargeVector<std::uint32_t> rankOf(songs.size());
         for (std::size_t rank = 0; rank < songs.size(); ++rank)
             rankOf[songs[rank].song] = static_cast<std::uint32_t>(rank);
+        m_blocks.clear();
         return rankOf;
     }
 
@@ -447,6 +448,13 @@ void HeapSort(CatalogueSlot* slots, std::size_t n)
 
 void MergeEqualNeighbours(CatalogueSlot* slots, std::size_t n, RecordStore& records)
 {
+    // A run of equal songs makes one list of numbers, which passes from
+    // record to record along the run.
+    std::size_t runs = 0;
+    for (std::size_t k = 1; k < n; ++k)
+        runs += slots[k - 1].rank == slots[k].rank && (k == 1 || slots[k - 2].rank != slots[k - 1].rank);
+    records.ReserveMerged(runs);
+
     // Records lie in reading order, scattered across memory in catalogue
     // order: each is asked for some slots ahead.
     constexpr std::size_t kAhead = 8;

@@ -36,6 +36,8 @@ public:
     // own for the same maker.
     void TakeNumbers(std::uint32_t from, std::uint32_t into);
     const Sources& MergedSources(std::uint32_t merged) const { return m_merged[merged]; }
+    // Room for this many lists of merged numbers, made before the merge.
+    void ReserveMerged(std::size_t lists) { m_merged.reserve(lists); }
 
 private:
     static constexpr std::uint32_t kMask = (1u << kBlockBits) - 1;

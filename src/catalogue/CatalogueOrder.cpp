@@ -103,13 +103,6 @@ private:
     std::size_t m_nSize = 0;
 };
 
-int CompareSequences(const char* a, std::size_t aSize, const char* b, std::size_t bSize)
-{
-    if (const int order = std::memcmp(a, b, std::min(aSize, bSize)))
-        return order;
-    return aSize < bSize ? -1 : aSize > bSize ? 1 : 0;
-}
-
 // The distinct songs of a catalogue, each sequence kept once and numbered
 // in order of first sight. Records are looked up in reading order, so their
 // texts are read front to back; the table and the kept sequences are reached
@@ -126,8 +119,11 @@ public:
     void AskForKept(std::uint64_t hash) const
     {
         const Entry& entry = m_table[SlotOf(hash)];
-        if (entry.song != kFree)
-            __builtin_prefetch(Kept(entry.place));
+        if (entry.song != kFree) {
+            const char* const kept = Kept(entry.place);
+            __builtin_prefetch(kept);
+            __builtin_prefetch(kept + entry.size - 1);
+        }
     }
 
     // The number of the song with this sequence and hash.
@@ -162,17 +158,11 @@ public:
                     break; // the rest of the block was left unused
                 kept += kSizeBytes;
                 const auto song = static_cast<std::uint32_t>(songs.size());
-                songs.push_back({ WordAt(kept, size, 0), WordAt(kept, size, 8), kept, size, song });
+                songs.push_back({ 0, kept, size, song });
                 kept += size;
             }
         }
-        std::sort(songs.begin(), songs.end(), [](const Song& a, const Song& b) {
-            if (a.first != b.first)
-                return a.first < b.first;
-            if (a.second != b.second)
-                return a.second < b.second;
-            return CompareSequences(a.kept, a.size, b.kept, b.size) < 0;
-        });
+        SortSongs(songs.data(), songs.data() + songs.size());
         LargeVector<std::uint32_t> rankOf(songs.size());
         for (std::size_t rank = 0; rank < songs.size(); ++rank)
             rankOf[songs[rank].song] = static_cast<std::uint32_t>(rank);
@@ -196,8 +186,7 @@ private:
         std::uint32_t song = kFree;
     };
     struct Song {
-        std::uint64_t first; // bytes 0 to 7 of the sequence
-        std::uint64_t second; // bytes 8 to 15
+        std::uint64_t word; // eight bytes of the sequence, while sorting
         const char* kept;
         std::uint32_t size;
         std::uint32_t song;
@@ -207,10 +196,43 @@ private:
     // 0 beyond its end.
     static std::uint64_t WordAt(const char* kept, std::size_t size, std::size_t offset)
     {
+        std::array<unsigned char, 8> bytes {};
+        if (offset < size)
+            std::memcpy(bytes.data(), kept + offset, std::min<std::size_t>(8, size - offset));
         std::uint64_t word = 0;
-        for (std::size_t i = offset; i < offset + 8; ++i)
-            word = word << 8 | (i < size ? static_cast<unsigned char>(kept[i]) : 0u);
+        for (const unsigned char byte : bytes)
+            word = word << 8 | byte;
         return word;
+    }
+
+    // Sorts the songs on their first eight bytes, then each group that
+    // agrees on those on the next eight, and so on: the bytes are read once
+    // per song and step, not once per comparison. Kept sequences differ, so
+    // every group comes down to one song.
+    static void SortSongs(Song* begin, Song* end)
+    {
+        struct Group {
+            Song* begin;
+            Song* end;
+            std::size_t offset; // the songs agree on their bytes before it
+        };
+        std::vector<Group> pending { { begin, end, 0 } };
+        while (!pending.empty()) {
+            const Group group = pending.back();
+            pending.pop_back();
+            for (Song* song = group.begin; song != group.end; ++song)
+                song->word = WordAt(song->kept, song->size, group.offset);
+            std::sort(group.begin, group.end,
+                [](const Song& a, const Song& b) { return a.word < b.word; });
+            for (Song* first = group.begin; first != group.end;) {
+                Song* last = first + 1;
+                while (last != group.end && last->word == first->word)
+                    ++last;
+                if (last - first > 1 && group.offset < OrderSequence::kMaxSize)
+                    pending.push_back({ first, last, group.offset + 8 });
+                first = last;
+            }
+        }
     }
 
     std::size_t SlotOf(std::uint64_t hash) const { return (hash >> 32) & m_nMask; }

@@ -63,8 +63,8 @@ struct CatalogueSlot {
 
 // Ranks records as they are read, while their texts are at hand: records
 // that compare equal are found by a table of the distinct songs seen so far,
-// and at the end only the distinct songs are sorted, on the first 16 bytes
-// of their order sequences and, where those agree, on the whole sequence.
+// and at the end only the distinct songs are sorted, on their order
+// sequences eight bytes at a time.
 class CatalogueRanker {
 public:
     CatalogueRanker();

@@ -3,11 +3,12 @@
 //   catalogue_load_bench DIR [DIR ...]
 //
 // For each data directory: the best wall time of three loads, the lines
-// accepted and records left, time per n log2 n; for the first directory also
-// the peak memory of this process after its first load (measured before
-// anything else runs) and the wall time of
+// accepted and records left, time per n log2 n. For the first directory,
+// five rounds instead, each a load and then
 // LC_ALL=C sort -t "<TAB>" -k1,1 -k3,3 -k4,4 over the same seven files, as
-// it runs by default and with --parallel=1.
+// it runs by default and with --parallel=1, the best of each; and the peak
+// memory of this process after its first load (measured before anything
+// else runs).
 
 #include <sys/resource.h>
 
@@ -82,44 +83,47 @@ int main(int argc, char** argv)
         std::fputs("usage: catalogue_load_bench DIR [DIR ...]\n", stderr);
         return 2;
     }
+    // sort as it runs by default (a thread per core), and on one thread like
+    // the program.
+    const char* const sortOptions[] = { "", "--parallel=1" };
     for (int arg = 1; arg < argc; ++arg) {
         const std::string dir = argv[arg];
+        // For the first directory the loads and the sorts take turns, so that
+        // a slow spell of a shared machine falls on both alike.
+        const bool beside = arg == 1;
+        const int rounds = beside ? 5 : 3;
         double best = 0;
+        double sortBest[2] = { 0, 0 };
         int lines = 0;
         int records = 0;
-        for (int run = 0; run < 3; ++run) {
-            Catalogue catalogue;
-            const double took = LoadMilliseconds(dir, catalogue);
-            best = run == 0 ? took : std::min(best, took);
-            lines = catalogue.SlotCount();
-            records = catalogue.RecordCount();
-            if (arg == 1 && run == 0) {
-                rusage usage {};
-                getrusage(RUSAGE_SELF, &usage);
-                const double peak = static_cast<double>(usage.ru_maxrss) / 1024.0;
-                const double files = FilesMegabytes(dir);
-                std::printf(
-                    "%s: files %.1f MB, peak memory %.1f MB (limit 2 x files + 30 = %.1f MB)\n",
-                    dir.c_str(), files, peak, 2 * files + 30);
+        for (int round = 0; round < rounds; ++round) {
+            {
+                Catalogue catalogue;
+                const double took = LoadMilliseconds(dir, catalogue);
+                best = round == 0 ? took : std::min(best, took);
+                lines = catalogue.SlotCount();
+                records = catalogue.RecordCount();
+                if (beside && round == 0) {
+                    rusage usage {};
+                    getrusage(RUSAGE_SELF, &usage);
+                    const double peak = static_cast<double>(usage.ru_maxrss) / 1024.0;
+                    const double files = FilesMegabytes(dir);
+                    std::printf(
+                        "%s: files %.1f MB, peak memory %.1f MB (limit 2 x files + 30 = %.1f MB)\n",
+                        dir.c_str(), files, peak, 2 * files + 30);
+                }
+            }
+            for (int option = 0; beside && option < 2; ++option) {
+                const double took = SortMilliseconds(dir, sortOptions[option]);
+                sortBest[option] = round == 0 ? took : std::min(sortBest[option], took);
             }
         }
         const double n = std::max(lines, 2);
         std::printf("%s: %d lines, %d records, load+sort+merge %.1f ms, %.2f ns per n log2 n\n",
             dir.c_str(), lines, records, best, best * 1e6 / (n * std::log2(n)));
-        if (arg == 1) {
-            // sort as it runs by default (a thread per core), and on one
-            // thread like the program.
-            for (const char* options : { "", "--parallel=1" }) {
-                double sortBest = 0;
-                for (int run = 0; run < 3; ++run) {
-                    const double took = SortMilliseconds(dir, options);
-                    sortBest = run == 0 ? took : std::min(sortBest, took);
-                }
-                std::printf(
-                    "%s: LC_ALL=C sort %s: %.1f ms; load / sort = %.2f (target at most 0.5)\n",
-                    dir.c_str(), options, sortBest, best / sortBest);
-            }
-        }
+        for (int option = 0; beside && option < 2; ++option)
+            std::printf("%s: LC_ALL=C sort %s: %.1f ms; load / sort = %.2f (target at most 0.5)\n",
+                dir.c_str(), sortOptions[option], sortBest[option], best / sortBest[option]);
     }
     return 0;
 }

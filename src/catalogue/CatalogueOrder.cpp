@@ -439,8 +439,11 @@ void SiftDownFromLeaf(CatalogueSlot* slots, std::size_t k, std::size_t n)
     std::size_t hole = k;
     std::size_t c = 2 * k;
     for (; c < n; c *= 2) {
-        if (4 * c <= n)
+        // The grandchildren of both children, two levels ahead.
+        if (4 * c + 7 <= n) {
             __builtin_prefetch(&p[4 * c]);
+            __builtin_prefetch(&p[4 * c + 7]);
+        }
         c += p[c + 1].rank > p[c].rank ? 1 : 0;
         p[hole] = p[c];
         hole = c;

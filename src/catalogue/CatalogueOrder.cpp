@@ -3,13 +3,13 @@
 #include "catalogue/CatalogueFile.h"
 
 #include <algorithm>
-#include <new>
-#include <random>
-#include <type_traits>
 #include <array>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <random>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -150,7 +150,8 @@ public:
         songs.reserve(m_nSongs);
         for (std::size_t block = 0; block < m_blocks.size(); ++block) {
             const char* kept = m_blocks[block].get();
-            const char* const end = kept + (block + 1 < m_blocks.size() ? m_blocks[block].size() : m_nUsed);
+            const char* const end
+                = kept + (block + 1 < m_blocks.size() ? m_blocks[block].size() : m_nUsed);
             while (end - kept >= kSizeBytes) {
                 std::uint16_t size;
                 std::memcpy(&size, kept, kSizeBytes);
@@ -177,7 +178,8 @@ private:
     static constexpr std::size_t kBlockSize = std::size_t { 1 } << kBlockBits;
     // Each kept sequence follows its size.
     static constexpr std::ptrdiff_t kSizeBytes = sizeof(std::uint16_t);
-    static_assert(OrderSequence::kMaxSize <= 0xFFFF && OrderSequence::kMaxSize + kSizeBytes < kBlockSize);
+    static_assert(
+        OrderSequence::kMaxSize <= 0xFFFF && OrderSequence::kMaxSize + kSizeBytes < kBlockSize);
 
     struct Entry {
         std::uint64_t place : 48 = 0; // of the kept sequence
@@ -477,7 +479,8 @@ void MergeEqualNeighbours(CatalogueSlot* slots, std::size_t n, RecordStore& reco
     // record to record along the run.
     std::size_t runs = 0;
     for (std::size_t k = 1; k < n; ++k)
-        runs += slots[k - 1].rank == slots[k].rank && (k == 1 || slots[k - 2].rank != slots[k - 1].rank);
+        runs += slots[k - 1].rank == slots[k].rank
+            && (k == 1 || slots[k - 2].rank != slots[k - 1].rank);
     records.ReserveMerged(runs);
 
     // Records lie in reading order, scattered across memory in catalogue

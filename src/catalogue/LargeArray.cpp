@@ -19,7 +19,7 @@ void* AllocateLarge(std::size_t bytes)
 {
     if (bytes < kHugePageSize)
         return ::operator new(bytes);
-    void* data = ::operator new(bytes, std::align_val_t { kHugePageSize });
+    void* data = ::operator new (bytes, std::align_val_t { kHugePageSize });
     AdviseHugePages(data, bytes);
     return data;
 }
@@ -29,5 +29,5 @@ void FreeLarge(void* data, std::size_t bytes)
     if (bytes < kHugePageSize)
         ::operator delete(data);
     else
-        ::operator delete(data, std::align_val_t { kHugePageSize });
+        ::operator delete (data, std::align_val_t { kHugePageSize });
 }

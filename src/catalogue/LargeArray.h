@@ -18,28 +18,19 @@ void AdviseHugePages(void* data, std::size_t size);
 void* AllocateLarge(std::size_t bytes);
 void FreeLarge(void* data, std::size_t bytes);
 
-template <class T>
-struct LargeAllocator {
+template <class T> struct LargeAllocator {
     using value_type = T;
 
     LargeAllocator() = default;
-    template <class U>
-    LargeAllocator(const LargeAllocator<U>&) noexcept
-    {
-    }
+    template <class U> LargeAllocator(const LargeAllocator<U>&) noexcept { }
 
     T* allocate(std::size_t count) { return static_cast<T*>(AllocateLarge(count * sizeof(T))); }
     void deallocate(T* data, std::size_t count) noexcept { FreeLarge(data, count * sizeof(T)); }
 
-    template <class U>
-    bool operator==(const LargeAllocator<U>&) const noexcept
-    {
-        return true;
-    }
+    template <class U> bool operator==(const LargeAllocator<U>&) const noexcept { return true; }
 };
 
-template <class T>
-using LargeVector = std::vector<T, LargeAllocator<T>>;
+template <class T> using LargeVector = std::vector<T, LargeAllocator<T>>;
 
 struct LargeBufferDeleter {
     std::size_t bytes = 0;

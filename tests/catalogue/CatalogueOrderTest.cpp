@@ -7,6 +7,7 @@
 #include <random>
 
 #include "CatalogueFixture.h"
+#include "catalogue/CatalogueOrder.h"
 
 namespace {
 
@@ -138,6 +139,35 @@ TEST(CatalogueMerge, WorkTitleAndSingerTakeNoPartInTheOrder)
                                        "k\tmmm\tOP\tu\tmmm\t3\n" });
     EXPECT_EQ(catalogue.RecordCount(), 2);
     EXPECT_EQ(catalogue.SlotCount(), 3);
+}
+
+TEST(CatalogueOrder, HeapSortLeavesTiesWhereSiftDownStepsLeaveThem)
+{
+    // Ranks from a small range, so that most slots tie with others and only
+    // the exact stopping rule of each step puts their records in this order.
+    std::mt19937 random(11);
+    for (const std::size_t n : { 1u, 2u, 3u, 7u, 64u, 1000u, 4097u }) {
+        std::vector<CatalogueSlot> slots(n);
+        for (std::size_t i = 0; i < n; ++i)
+            slots[i] = { static_cast<std::uint32_t>(i),
+                std::uniform_int_distribution<std::uint32_t>(0, 9)(random) };
+        std::vector<CatalogueSlot> stepped = slots;
+        for (std::size_t k = n / 2; k >= 1; --k)
+            SiftDown(stepped.data(), k, n);
+        for (std::size_t m = n; m >= 2; --m) {
+            std::swap(stepped[0], stepped[m - 1]);
+            SiftDown(stepped.data(), 1, m - 1);
+        }
+
+        HeapSort(slots.data(), n);
+        std::vector<std::uint32_t> sorted;
+        std::vector<std::uint32_t> expected;
+        for (std::size_t i = 0; i < n; ++i) {
+            sorted.push_back(slots[i].record);
+            expected.push_back(stepped[i].record);
+        }
+        EXPECT_EQ(sorted, expected) << n << " slots";
+    }
 }
 
 // --- The fast comparison against a straightforward model of the order. ---

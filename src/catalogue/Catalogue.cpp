@@ -216,9 +216,9 @@ void LoadCatalogue(const std::string& dataDir, Feedback& feedback, Catalogue& ca
     };
     for (std::size_t slot = 0; slot < count; ++slot) {
         if (const CSongData* ahead = recordAt(slot + kRecordsAhead))
-            __builtin_prefetch(ahead);
+            AskForLine(ahead);
         if (const CSongData* ahead = recordAt(slot + kRecordsAhead / 2))
-            __builtin_prefetch(ahead->Text(1).data());
+            AskForLine(ahead->Text(1).data());
         const std::uint32_t record = storage->slots[slot].record;
         if (record != CatalogueSlot::kEmpty) {
             const CSongData& song = storage->records[record];

@@ -115,14 +115,14 @@ public:
 
     // Ask for the table slot of a sequence with this hash, and later for
     // the sequence kept there, so that Find finds both at hand.
-    void AskForSlot(std::uint64_t hash) const { __builtin_prefetch(&m_table[SlotOf(hash)]); }
+    void AskForSlot(std::uint64_t hash) const { AskForLine(&m_table[SlotOf(hash)]); }
     void AskForKept(std::uint64_t hash) const
     {
         const Entry& entry = m_table[SlotOf(hash)];
         if (entry.song != kFree) {
             const char* const kept = Kept(entry.place);
-            __builtin_prefetch(kept);
-            __builtin_prefetch(kept + entry.size - 1);
+            AskForLine(kept);
+            AskForLine(kept + entry.size - 1);
         }
     }
 
@@ -414,7 +414,7 @@ void SiftDown(CatalogueSlot* slots, std::size_t k, std::size_t n)
     const CatalogueSlot moving = slots[k - 1];
     for (std::size_t c = 2 * k; c <= n; c *= 2) {
         if (4 * k <= n)
-            __builtin_prefetch(&slots[4 * k - 1]);
+            AskForLine(&slots[4 * k - 1]);
         if (c < n && rank(c + 1) > rank(c))
             ++c;
         if (moving.rank >= rank(c))
@@ -443,8 +443,8 @@ void SiftDownFromLeaf(CatalogueSlot* slots, std::size_t k, std::size_t n)
     for (; c < n; c *= 2) {
         // The grandchildren of both children, two levels ahead.
         if (4 * c + 7 <= n) {
-            __builtin_prefetch(&p[4 * c]);
-            __builtin_prefetch(&p[4 * c + 7]);
+            AskForLine(&p[4 * c]);
+            AskForLine(&p[4 * c + 7]);
         }
         c += p[c + 1].rank > p[c].rank ? 1 : 0;
         p[hole] = p[c];
@@ -488,7 +488,7 @@ void MergeEqualNeighbours(CatalogueSlot* slots, std::size_t n, RecordStore& reco
     constexpr std::size_t kAhead = 8;
     for (std::size_t k = 1; k < n; ++k) {
         if (k + kAhead < n && slots[k + kAhead].record != CatalogueSlot::kEmpty)
-            __builtin_prefetch(&records[slots[k + kAhead].record]);
+            AskForLine(&records[slots[k + kAhead].record]);
         CatalogueSlot& earlier = slots[k - 1];
         const CatalogueSlot& later = slots[k];
         if (earlier.rank != later.rank)

@@ -15,6 +15,19 @@ constexpr std::size_t kHugePageSize = std::size_t { 2 } << 20;
 // size), before they are first touched.
 void AdviseHugePages(void* data, std::size_t size);
 
+// Asks for the cache line that holds address, ahead of its use. Never
+// faults, whatever the address. An instruction rather than
+// __builtin_prefetch on x86, as GCC drops the builtin where the address
+// is loaded from arrays in some inlined code.
+inline void AskForLine(const void* address)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(address)));
+#else
+    __builtin_prefetch(address);
+#endif
+}
+
 void* AllocateLarge(std::size_t bytes);
 void FreeLarge(void* data, std::size_t bytes);
 

@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     std::unique_ptr<char[]> files[CSongData::kMakerCount];
     RecordStore records;
+    CatalogueRanker ranker;
     std::uint32_t count = 0;
 
     std::size_t start = 0;
@@ -30,11 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::memcpy(files[maker].get(), input.data() + start, length);
         CatalogueFileReader reader(files[maker].get(), length);
         while (records.Slot(count).ReadRecord(reader, maker, records))
-            ++count;
+            ranker.Add(records[count++]);
         start = end + 2;
     }
 
-    auto slots = RankedSlots(records, count);
+    auto slots = ranker.Slots();
     HeapSort(slots.data(), count);
     for (std::size_t k = 1; k < count; ++k) {
         const int order = CompareSongs(records[slots[k - 1].record], records[slots[k].record]);

@@ -396,16 +396,7 @@ LargeVector<CatalogueSlot> CatalogueRanker::Slots()
     LargeVector<CatalogueSlot> slots(state.songOf.size());
     for (std::size_t index = 0; index < slots.size(); ++index)
         slots[index] = { static_cast<std::uint32_t>(index), rankOf[state.songOf[index]] };
-    m_pState = std::make_unique<State>();
     return slots;
-}
-
-LargeVector<CatalogueSlot> RankedSlots(const RecordStore& records, std::uint32_t count)
-{
-    CatalogueRanker ranker;
-    for (std::uint32_t index = 0; index < count; ++index)
-        ranker.Add(records[index]);
-    return ranker.Slots();
 }
 
 void SiftDown(CatalogueSlot* slots, std::size_t k, std::size_t n)

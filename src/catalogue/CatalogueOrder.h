@@ -74,17 +74,14 @@ public:
 
     // The next record in reading order.
     void Add(const CSongData& song);
-    // Slots 0 to n - 1 for the n records added, each with its rank; the
-    // ranker starts over.
+    // Slots 0 to n - 1 for the n records added, each with its rank. Ends
+    // the ranking: called once, after the last Add.
     LargeVector<CatalogueSlot> Slots();
 
 private:
     struct State;
     std::unique_ptr<State> m_pState;
 };
-
-// Slots 0 to count - 1 for records 0 to count - 1, ranked as above.
-LargeVector<CatalogueSlot> RankedSlots(const RecordStore& records, std::uint32_t count);
 
 // The heap step on positions counted from 1 (position p is slots[p - 1]):
 // the larger child wins, the left one on a tie; the parent moves down only

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "core/Feedback.h"
+#include "document/Feedback.h"
 #include "transmission/Rcctl.h"
 #include "transmission/SimulatedUnit.h"
 #include "transmission/SystemClock.h"

@@ -10,13 +10,13 @@
 #include <cstdio>
 #include <memory>
 
-#include "StringTable.h"
-#include "core/Feedback.h"
-#include "core/KavixDoc.h"
-#include "core/ProfileFile.h"
+#include "text/StringTable.h"
+#include "document/Feedback.h"
+#include "document/KavixDoc.h"
+#include "settings/ProfileFile.h"
 #include "transmission/SerialPort.h"
-#include "window/GuiClock.h"
-#include "window/MainFrame.h"
+#include "mainwindow/GuiClock.h"
+#include "mainwindow/MainFrame.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include <string_view>
 
 #include "catalogue/Catalogue.h"
-#include "core/Feedback.h"
+#include "document/Feedback.h"
 
 namespace {
 

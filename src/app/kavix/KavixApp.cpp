@@ -1,0 +1,152 @@
+#include "KavixApp.h"
+
+#include <QFile>
+
+#include "songlist/KavixView.h"
+#include "mainwindow/AboutDlg.h"
+#include "document/CommandIds.h"
+#include "document/KavixDoc.h"
+#include "settings/ProfileFile.h"
+#include "settings/SettingsLocation.h"
+#include "DevicePortOpener.h"
+#include "ExitSignals.h"
+#include "mainwindow/FrameResources.h"
+#include "mainwindow/FrameWindows.h"
+#include "mainwindow/GuiClock.h"
+#include "mainwindow/GuiFeedback.h"
+#include "mainwindow/MainFrame.h"
+#include "ScreenText.h"
+
+namespace {
+
+// A path as the program's Shift-JIS text; a path with a character that
+// CP932 cannot hold keeps the file system's own bytes.
+std::string PathText(const QString& path)
+{
+    if (std::optional<std::string> sjis = ScreenText::ToSjis(path))
+        return *sjis;
+    return QFile::encodeName(path).toStdString();
+}
+
+} // namespace
+
+// Everything one run of the program holds, in the order of its making.
+struct CKavixApp::Instance {
+    explicit Instance(const std::string& programPath)
+        : settings(SettingsFilePath(programPath))
+        , ports(settings, clock)
+        , doc(settings, programPath, feedback, ports, clock)
+    {
+    }
+
+    ~Instance()
+    {
+        feedback.SetTarget(nullptr);
+        doc.SetWindows(nullptr);
+        doc.m_pSongView = nullptr;
+        windows.reset();
+        frame.reset();
+    }
+
+    ProfileFile settings;
+    GuiClock clock;
+    GuiFeedback feedback;
+    DevicePortOpener ports;
+    CKavixDoc doc;
+    std::unique_ptr<CMainFrame> frame;
+    std::unique_ptr<FrameWindows> windows;
+    ExitSignals exitSignals;
+};
+
+CKavixApp::CKavixApp(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("kavix"));
+    setDesktopFileName(QStringLiteral("kavix"));
+    setWindowIcon(FrameResources::ProgramIcon());
+#ifndef QT_NO_SESSIONMANAGER
+    connect(this, &QGuiApplication::commitDataRequest, this, &CKavixApp::OnSessionEnd);
+#endif
+    connect(this, &QCoreApplication::aboutToQuit, this, &CKavixApp::OnSessionEnd);
+}
+
+CKavixApp::~CKavixApp() = default;
+
+bool CKavixApp::InitInstance(const QStringList& arguments)
+{
+    m_pInstance.reset();
+    m_pInstance = std::make_unique<Instance>(PathText(applicationFilePath()));
+    Instance& run = *m_pInstance;
+    connect(&run.exitSignals, &ExitSignals::received, this, &CKavixApp::OnExitSignal);
+
+    if (arguments.size() > 1 && !run.doc.OnOpenDocument(PathText(arguments.at(1)))) {
+        m_pInstance.reset();
+        return false;
+    }
+
+    run.frame = std::make_unique<CMainFrame>(run.doc);
+    if (!run.frame->Create()) {
+        m_pInstance.reset();
+        return false;
+    }
+    run.frame->SetClock(&run.clock);
+    run.frame->SetAppCommands([this](int id) { return OnCommand(id); });
+    run.feedback.SetTarget(run.frame.get());
+    run.windows = std::make_unique<FrameWindows>(*run.frame);
+    run.doc.SetWindows(run.windows.get());
+
+    auto* view = new CKavixView(run.doc, run.frame.get());
+    run.frame->SetView(view, [view](int id) { return view->OnCommand(id); });
+    run.frame->show();
+    // Let the window appear before the first filling, which shows its
+    // progress in the status line.
+    processEvents(QEventLoop::ExcludeUserInputEvents);
+    view->FillList();
+    view->setFocus();
+    return true;
+}
+
+void CKavixApp::ExitInstance()
+{
+    m_pInstance.reset();
+}
+
+CKavixDoc* CKavixApp::Document() const
+{
+    return m_pInstance ? &m_pInstance->doc : nullptr;
+}
+
+CMainFrame* CKavixApp::MainFrame() const
+{
+    return m_pInstance ? m_pInstance->frame.get() : nullptr;
+}
+
+bool CKavixApp::OnCommand(int id)
+{
+    CMainFrame* frame = MainFrame();
+    switch (id) {
+    case Cmd::About: {
+        CAboutDlg about(frame);
+        about.exec();
+        return true;
+    }
+    case Cmd::Exit:
+        if (frame)
+            frame->close();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CKavixApp::OnSessionEnd()
+{
+    if (CMainFrame* frame = MainFrame())
+        frame->CloseDocumentAsLogOff();
+}
+
+void CKavixApp::OnExitSignal()
+{
+    OnSessionEnd();
+    exit(0);
+}

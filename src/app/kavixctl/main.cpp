@@ -1,0 +1,40 @@
+// kavixctl: inspect the catalogue, build frames and send them from the
+// command line, with the same core as the program.
+
+#include <cstdio>
+#include <cstring>
+
+#include "Commands.h"
+
+namespace {
+
+void PrintUsage(std::FILE* out)
+{
+    std::fputs("usage: kavixctl catalogue DIR [--maker M] [--stats]\n"
+               "       kavixctl frame CODE TEXT [CODE TEXT ...]\n"
+               "       kavixctl send [--port PORT] CODE TEXT\n",
+               out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        PrintUsage(stderr);
+        return 2;
+    }
+    const char* command = argv[1];
+    if (std::strcmp(command, "catalogue") == 0)
+        return RunCatalogueCommand(argc - 2, argv + 2);
+    if (std::strcmp(command, "frame") == 0)
+        return RunFrameCommand(argc - 2, argv + 2);
+    if (std::strcmp(command, "send") == 0)
+        return RunSendCommand(argc - 2, argv + 2);
+    if (std::strcmp(command, "--help") == 0 || std::strcmp(command, "-h") == 0) {
+        PrintUsage(stdout);
+        return 0;
+    }
+    PrintUsage(stderr);
+    return 2;
+}

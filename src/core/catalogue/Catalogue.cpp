@@ -1,0 +1,231 @@
+#include "catalogue/Catalogue.h"
+
+#include <array>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "text/StringTable.h"
+#include "catalogue/CatalogueFile.h"
+#include "catalogue/CatalogueOrder.h"
+#include "text/StatusFormat.h"
+#include "document/Feedback.h"
+
+namespace {
+
+// File-name prefixes of makers 0 to 6: "<prefix>atl1.dat".
+constexpr std::array<const char*, CSongData::kMakerCount> kFilePrefix { "x", "u", "g", "j", "bt",
+    "p", "d" };
+
+// Catalogue indexes are ints; lines beyond this many are not read.
+constexpr std::uint32_t kMaxRecords = std::numeric_limits<int>::max();
+
+// The loading text is shown for every 17th record.
+constexpr int kLoadingTextInterval = 17;
+
+// The shown texts of the records, appended in catalogue order: per record the
+// lengths of work title, category, song title and singer, two bytes each,
+// then the four texts. A record's texts never straddle two blocks; where a
+// record starts is its block number and offset in one 32-bit value.
+class ShownTextBlocks {
+public:
+    static constexpr int kColumnCount = 4;
+    static constexpr std::uint32_t kNone = 0xFFFFFFFF;
+
+    // Where the record's texts start; kNone once the positions have run out,
+    // and the texts are then read from the record itself.
+    std::uint32_t Append(const CSongData& song)
+    {
+        std::array<std::string_view, kColumnCount> texts;
+        std::size_t size = kHeaderSize;
+        for (int column = 0; column < kColumnCount; ++column) {
+            texts[static_cast<std::size_t>(column)] = song.Text(column + 1);
+            size += texts[static_cast<std::size_t>(column)].size();
+        }
+        if (m_nUsed + size > kBlockSize) {
+            if (m_blocks.size() >= kMaxBlocks)
+                return kNone;
+            m_blocks.emplace_back(kBlockSize);
+            m_nUsed = 0;
+        }
+        const auto start
+            = static_cast<std::uint32_t>(((m_blocks.size() - 1) << kBlockBits) | m_nUsed);
+        char* out = m_blocks.back().get() + m_nUsed;
+        for (const std::string_view text : texts) {
+            const auto length = static_cast<std::uint16_t>(text.size());
+            std::memcpy(out, &length, sizeof length);
+            out += sizeof length;
+        }
+        for (const std::string_view text : texts) {
+            std::memcpy(out, text.data(), text.size());
+            out += text.size();
+        }
+        m_nUsed += size;
+        return start;
+    }
+
+    std::string_view Text(std::uint32_t start, int column) const
+    {
+        const char* record = m_blocks[start >> kBlockBits].get() + (start & kMask);
+        std::array<std::uint16_t, kColumnCount> lengths;
+        std::memcpy(lengths.data(), record, kHeaderSize);
+        std::size_t offset = kHeaderSize;
+        for (int before = 0; before < column; ++before)
+            offset += lengths[static_cast<std::size_t>(before)];
+        return { record + offset, lengths[static_cast<std::size_t>(column)] };
+    }
+
+    void Texts(std::uint32_t start, std::array<std::string_view, kColumnCount>& out) const
+    {
+        const char* record = m_blocks[start >> kBlockBits].get() + (start & kMask);
+        std::array<std::uint16_t, kColumnCount> lengths;
+        std::memcpy(lengths.data(), record, kHeaderSize);
+        const char* text = record + kHeaderSize;
+        for (std::size_t column = 0; column < kColumnCount; ++column) {
+            out[column] = { text, lengths[column] };
+            text += lengths[column];
+        }
+    }
+
+private:
+    // A record's texts lie within its line of at most 1022 bytes, far below
+    // a block.
+    static constexpr std::uint32_t kBlockBits = 21;
+    static constexpr std::size_t kBlockSize = std::size_t { 1 } << kBlockBits;
+    static constexpr std::uint32_t kMask = (1u << kBlockBits) - 1;
+    static constexpr std::size_t kMaxBlocks = std::size_t { 1 } << (32 - kBlockBits);
+    static constexpr std::size_t kHeaderSize = kColumnCount * sizeof(std::uint16_t);
+
+    std::vector<LargeBuffer> m_blocks;
+    std::size_t m_nUsed = kBlockSize; // in the last block
+};
+
+// How many slots ahead the walk in catalogue order asks for a record.
+constexpr std::size_t kRecordsAhead = 16;
+
+} // namespace
+
+struct Catalogue::Storage {
+    std::array<LargeBuffer, CSongData::kMakerCount> files;
+    RecordStore records;
+    LargeVector<CatalogueSlot> slots;
+    std::vector<std::uint8_t> makerMasks;
+    ShownTextBlocks shown;
+    LargeVector<std::uint32_t> shownStart; // per slot
+    int recordCount = 0;
+};
+
+Catalogue::Catalogue() = default;
+Catalogue::~Catalogue() = default;
+Catalogue::Catalogue(Catalogue&&) noexcept = default;
+Catalogue& Catalogue::operator=(Catalogue&&) noexcept = default;
+
+int Catalogue::SlotCount() const
+{
+    return m_pStorage ? static_cast<int>(m_pStorage->slots.size()) : 0;
+}
+
+const CSongData* Catalogue::At(int index) const
+{
+    if (index < 0 || index >= SlotCount())
+        return nullptr;
+    const CatalogueSlot& slot = m_pStorage->slots[static_cast<std::size_t>(index)];
+    return slot.record == CatalogueSlot::kEmpty ? nullptr : &m_pStorage->records[slot.record];
+}
+
+std::uint8_t Catalogue::MakerMask(int index) const
+{
+    if (index < 0 || index >= SlotCount())
+        return 0;
+    return m_pStorage->makerMasks[static_cast<std::size_t>(index)];
+}
+
+std::string_view Catalogue::ShownText(int index, int column) const
+{
+    if (index < 0 || index >= SlotCount() || column < 0 || column >= ShownTextBlocks::kColumnCount)
+        return {};
+    const std::uint32_t start = m_pStorage->shownStart[static_cast<std::size_t>(index)];
+    if (start != ShownTextBlocks::kNone)
+        return m_pStorage->shown.Text(start, column);
+    const CSongData* song = At(index);
+    return song ? song->Text(column + 1) : std::string_view();
+}
+
+void Catalogue::ShownTexts(int index, std::array<std::string_view, 4>& out) const
+{
+    const std::uint32_t start = index >= 0 && index < SlotCount()
+        ? m_pStorage->shownStart[static_cast<std::size_t>(index)]
+        : ShownTextBlocks::kNone;
+    if (start != ShownTextBlocks::kNone) {
+        m_pStorage->shown.Texts(start, out);
+        return;
+    }
+    for (int column = 0; column < ShownTextBlocks::kColumnCount; ++column)
+        out[static_cast<std::size_t>(column)] = ShownText(index, column);
+}
+
+int Catalogue::RecordCount() const
+{
+    return m_pStorage ? m_pStorage->recordCount : 0;
+}
+
+void LoadCatalogue(const std::string& dataDir, Feedback& feedback, Catalogue& catalogue)
+{
+    auto storage = std::make_unique<Catalogue::Storage>();
+    CatalogueRanker ranker;
+    std::uint32_t count = 0;
+    std::string status;
+
+    for (int maker = 0; maker < CSongData::kMakerCount; ++maker) {
+        const auto index = static_cast<std::size_t>(maker);
+        const std::string path = dataDir + "/" + kFilePrefix[index] + "atl1.dat";
+        std::size_t size = 0;
+        if (!ReadWholeFile(path, storage->files[index], size)) {
+            FormatStatus(status, Text::kMsgCannotOpenFile, {}, path);
+            feedback.ShowMessage(status);
+            break;
+        }
+
+        CatalogueFileReader reader(storage->files[index].get(), size);
+        while (count < kMaxRecords
+            && storage->records.Slot(count).ReadRecord(reader, maker, storage->records)) {
+            ranker.Add(storage->records[count]);
+            if (count % kLoadingTextInterval == 0) {
+                FormatStatus(status, Text::kStatusLoading, { static_cast<int>(count) });
+                feedback.SetStatusText(status);
+            }
+            ++count;
+        }
+    }
+
+    // The slot array is made once, at its final size, when every record has
+    // been read and ranked: nothing grows by a fixed step.
+    storage->slots = ranker.Slots();
+    HeapSort(storage->slots.data(), count);
+    MergeEqualNeighbours(storage->slots.data(), count, storage->records);
+
+    storage->makerMasks.resize(count);
+    // Records and their lines lie in file order, scattered across memory in
+    // catalogue order: a record is asked for well ahead, its line once the
+    // record has had time to arrive.
+    storage->shownStart.assign(count, ShownTextBlocks::kNone);
+    const auto recordAt = [&](std::size_t slot) -> const CSongData* {
+        const std::uint32_t record
+            = slot < count ? storage->slots[slot].record : CatalogueSlot::kEmpty;
+        return record == CatalogueSlot::kEmpty ? nullptr : &storage->records[record];
+    };
+    for (std::size_t slot = 0; slot < count; ++slot) {
+        if (const CSongData* ahead = recordAt(slot + kRecordsAhead))
+            AskForLine(ahead);
+        if (const CSongData* ahead = recordAt(slot + kRecordsAhead / 2))
+            AskForLine(ahead->Text(1).data());
+        const std::uint32_t record = storage->slots[slot].record;
+        if (record != CatalogueSlot::kEmpty) {
+            const CSongData& song = storage->records[record];
+            storage->makerMasks[slot] = song.MakerMask();
+            storage->shownStart[slot] = storage->shown.Append(song);
+            ++storage->recordCount;
+        }
+    }
+    catalogue.m_pStorage = std::move(storage);
+}

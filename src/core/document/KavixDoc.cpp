@@ -1,0 +1,343 @@
+#include "document/KavixDoc.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <utility>
+
+#include "text/StringTable.h"
+#include "document/CommandIds.h"
+#include "text/ShiftJis.h"
+#include "machine/MachineCode.h"
+
+namespace {
+
+constexpr const char* kGlobal = "Global";
+constexpr const char* kRecentFiles = "Recent File List";
+constexpr std::size_t kMaxRecentFiles = 4;
+constexpr int kMakerCount = 7;
+
+std::string Numbered(const char* format, int number)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, format, number);
+    return text;
+}
+
+std::string SystemSection(int system)
+{
+    return Numbered("Mltsys%d", system);
+}
+
+bool IsMaker(int value)
+{
+    return value >= 0 && value < kMakerCount;
+}
+
+// The record of integrated system 1 to 4, or null for any other number.
+const CMltsysInfo* SystemRecord(const MltsysArray& systems, int system)
+{
+    return system >= 1 && system <= static_cast<int>(systems.size())
+        ? &systems[static_cast<std::size_t>(system - 1)]
+        : nullptr;
+}
+
+std::string_view MakerNumber(const CSongData::Fields& fields, int maker)
+{
+    return IsMaker(maker) ? fields[static_cast<std::size_t>(4 + maker)] : std::string_view();
+}
+
+// The command table: a range of command ids and what the document does
+// with the offset of the id within its range.
+struct CommandRange {
+    int first;
+    int last;
+    void (*run)(CKavixDoc& doc, int offset);
+};
+
+const CommandRange kCommands[] = {
+    { Cmd::MakerX2000, Cmd::MakerDam, [](CKavixDoc& doc, int maker) { doc.SelectMachine(maker); } },
+    { Cmd::System1, Cmd::System4,
+        [](CKavixDoc& doc, int system) { doc.SelectMachine(10 * (system + 1)); } },
+    { Cmd::Com1, Cmd::Com4, [](CKavixDoc& doc, int port) { doc.SelectPort(port); } },
+    { Cmd::Stop, Cmd::Stop, [](CKavixDoc& doc, int) { doc.SendKey("SP"); } },
+    { Cmd::Start, Cmd::Start, [](CKavixDoc& doc, int) { doc.SendKey("ST"); } },
+    { Cmd::KeyUp, Cmd::KeyUp, [](CKavixDoc& doc, int) { doc.SendKey("KU"); } },
+    { Cmd::KeyDown, Cmd::KeyDown, [](CKavixDoc& doc, int) { doc.SendKey("KD"); } },
+    { Cmd::DirectSend, Cmd::DirectSend, [](CKavixDoc& doc, int) { doc.OnDirectSend(); } },
+    { Cmd::EditSystem1, Cmd::EditSystem4,
+        [](CKavixDoc& doc, int system) { doc.EditMltsys(system); } },
+    { Cmd::Directory, Cmd::Directory, [](CKavixDoc& doc, int) { doc.OnDirectory(); } },
+    { Cmd::SaveSettings, Cmd::SaveSettings, [](CKavixDoc& doc, int) { doc.SaveSettings(); } },
+};
+
+} // namespace
+
+CKavixDoc::CKavixDoc(ProfileFile& settings, std::string programPath, Feedback& feedback,
+    PortOpener& ports, Clock& clock)
+    : m_rcctl(ports, clock, feedback)
+    , m_settings(settings)
+    , m_programPath(std::move(programPath))
+    , m_feedback(feedback)
+{
+    ReadRecentFiles();
+    LoadSettings();
+}
+
+void CKavixDoc::LoadSettings()
+{
+    m_nComPort = m_settings.GetInt(kGlobal, "Port", 0);
+    m_nMaker = m_settings.GetInt(kGlobal, "Maker", -1);
+    m_strDataDir = m_settings.GetString(kGlobal, "DataDir", "");
+    if (m_strDataDir.empty())
+        m_strDataDir = ShiftJis::DirectoryOf(m_programPath);
+    for (int system = 1; system <= static_cast<int>(m_mltsys.size()); ++system) {
+        CMltsysInfo& record = m_mltsys[static_cast<std::size_t>(system - 1)];
+        const std::string section = SystemSection(system);
+        record.m_nType = m_settings.GetInt(section, "Type", 0);
+        record.m_strName = m_settings.GetString(section, "Name", "");
+        for (std::size_t slot = 0; slot < record.m_nSlot.size(); ++slot) {
+            record.m_nSlot[slot] = m_settings.GetInt(
+                section, Numbered("Maker%d", static_cast<int>(slot + 1)), CMltsysInfo::kUnassigned);
+        }
+    }
+}
+
+void CKavixDoc::WriteSettings()
+{
+    m_settings.WriteInt(kGlobal, "Port", m_nComPort);
+    m_settings.WriteInt(kGlobal, "Maker", m_nMaker);
+    m_settings.WriteString(kGlobal, "DataDir", m_strDataDir);
+    if (m_pWindows != nullptr) {
+        const WindowRect rect = m_pWindows->MainWindowRect();
+        m_settings.WriteInt(kGlobal, "Wnd_x", rect.left);
+        m_settings.WriteInt(kGlobal, "Wnd_y", rect.top);
+        m_settings.WriteInt(kGlobal, "Wnd_cx", rect.right - rect.left);
+        m_settings.WriteInt(kGlobal, "Wnd_cy", rect.bottom - rect.top);
+    }
+    if (m_pSongView != nullptr) {
+        for (int column = 0; column < 4; ++column)
+            m_settings.WriteInt(
+                kGlobal, Numbered("Width%d", column + 1), m_pSongView->ColumnWidth(column));
+    }
+    for (int system = 1; system <= static_cast<int>(m_mltsys.size()); ++system) {
+        const CMltsysInfo& record = m_mltsys[static_cast<std::size_t>(system - 1)];
+        const std::string section = SystemSection(system);
+        m_settings.WriteInt(section, "Type", record.m_nType);
+        m_settings.WriteString(section, "Name", record.m_strName);
+        for (std::size_t slot = 0; slot < record.m_nSlot.size(); ++slot)
+            m_settings.WriteInt(
+                section, Numbered("Maker%d", static_cast<int>(slot + 1)), record.m_nSlot[slot]);
+    }
+}
+
+void CKavixDoc::SaveSettings()
+{
+    WriteSettings();
+    m_settings.Flush();
+}
+
+bool CKavixDoc::OnOpenDocument(std::string_view path)
+{
+    m_strDataDir = ShiftJis::DirectoryOf(path);
+    m_openedPath = std::string(path);
+    std::erase(m_recentFiles, *m_openedPath);
+    m_recentFiles.insert(m_recentFiles.begin(), *m_openedPath);
+    if (m_recentFiles.size() > kMaxRecentFiles)
+        m_recentFiles.resize(kMaxRecentFiles);
+    return true;
+}
+
+void CKavixDoc::OnCloseDocument()
+{
+    WriteSettings();
+    WriteRecentFiles();
+    m_settings.Flush();
+}
+
+void CKavixDoc::ReadRecentFiles()
+{
+    m_recentFiles.clear();
+    for (int entry = 1; entry <= static_cast<int>(kMaxRecentFiles); ++entry) {
+        std::string path = m_settings.GetString(kRecentFiles, Numbered("File%d", entry), "");
+        if (!path.empty()
+            && std::find(m_recentFiles.begin(), m_recentFiles.end(), path) == m_recentFiles.end())
+            m_recentFiles.push_back(std::move(path));
+    }
+}
+
+void CKavixDoc::WriteRecentFiles()
+{
+    m_settings.RemoveSection(kRecentFiles);
+    for (std::size_t entry = 0; entry < m_recentFiles.size(); ++entry)
+        m_settings.WriteString(
+            kRecentFiles, Numbered("File%d", static_cast<int>(entry + 1)), m_recentFiles[entry]);
+}
+
+void CKavixDoc::LoadCatalogue()
+{
+    if (m_bCatalogueLoaded)
+        return;
+    m_bCatalogueLoaded = true;
+    ::LoadCatalogue(m_strDataDir, m_feedback, m_songs);
+    m_nSongCount = m_songs.SlotCount();
+}
+
+std::string CKavixDoc::GetMachineCode() const
+{
+    return ::GetMachineCode(m_nMaker, m_mltsys);
+}
+
+bool CKavixDoc::OnCommand(int id)
+{
+    for (const CommandRange& command : kCommands) {
+        if (id >= command.first && id <= command.last) {
+            command.run(*this, id - command.first);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CKavixDoc::SelectMachine(int value)
+{
+    m_nMaker = value;
+    if (m_pSongView != nullptr)
+        m_pSongView->FillList();
+}
+
+bool CKavixDoc::SelectPort(int index)
+{
+    const int previous = m_nComPort;
+    m_nComPort = index;
+    if (!m_rcctl.OpenPort(index, true)) {
+        m_nComPort = previous;
+        return false;
+    }
+    return true;
+}
+
+void CKavixDoc::EditMltsys(int index)
+{
+    if (m_pWindows == nullptr || index < 0 || index >= static_cast<int>(m_mltsys.size()))
+        return;
+    CMltsysInfo record = m_mltsys[static_cast<std::size_t>(index)];
+    if (m_pWindows->RunMltsysDialog(index, record))
+        m_mltsys[static_cast<std::size_t>(index)] = std::move(record);
+}
+
+void CKavixDoc::OnDirectSend()
+{
+    if (m_pWindows == nullptr)
+        return;
+    SendDialogData data;
+    data.m_nMaker = m_nMaker;
+    if (!m_pWindows->RunSendDialog(data))
+        return;
+    TakeDialogMaker(data.m_nMaker);
+    m_rcctl.Send(m_nComPort, GetMachineCode(), data.m_strNumber);
+}
+
+void CKavixDoc::OnDirectory()
+{
+    if (m_pWindows == nullptr)
+        return;
+    if (const auto path = m_pWindows->ChooseFile())
+        m_strDataDir = ShiftJis::DirectoryOf(*path);
+}
+
+void CKavixDoc::SendKey(std::string_view code)
+{
+    m_rcctl.Send(m_nComPort, GetMachineCode(), code);
+}
+
+// A maker the dialog returns (0 to 9) addresses that maker within the
+// selected integrated system; a single maker's selection stays as it is,
+// since the dialog offers only that maker.
+void CKavixDoc::TakeDialogMaker(int dialogMaker)
+{
+    if (dialogMaker < 0 || dialogMaker > 9)
+        return;
+    const std::int64_t selection = std::int64_t { 10 } * (m_nMaker / 10) + dialogMaker;
+    if (selection <= std::numeric_limits<int>::max())
+        m_nMaker = static_cast<int>(selection);
+}
+
+bool CKavixDoc::IsChecked(int id) const
+{
+    if (id >= Cmd::MakerX2000 && id <= Cmd::MakerDam)
+        return m_nMaker == id - Cmd::MakerX2000;
+    if (id >= Cmd::System1 && id <= Cmd::System4)
+        return m_nMaker / 10 == id - Cmd::System1 + 1;
+    if (id >= Cmd::Com1 && id <= Cmd::Com4)
+        return m_nComPort == id - Cmd::Com1;
+    return false;
+}
+
+std::string CKavixDoc::SystemItemText(int system) const
+{
+    const CMltsysInfo* record = SystemRecord(m_mltsys, system);
+    if (record == nullptr)
+        return {};
+    const bool named = !record->m_strName.empty();
+    const auto format = [&](char* out, std::size_t size) {
+        return named
+            ? std::snprintf(out, size, Text::kMenuSystemNamed, system, record->m_strName.c_str())
+            : std::snprintf(out, size, Text::kMenuSystemUnnamed, system, system);
+    };
+    const int length = format(nullptr, 0);
+    if (length <= 0)
+        return {};
+    std::string text(static_cast<std::size_t>(length), '\0');
+    format(text.data(), text.size() + 1);
+    return text;
+}
+
+// Number and maker of one song for the dialog: a single maker's own number;
+// for an integrated system, the first slot (in slot order) whose maker has
+// a number for the song. When no slot qualifies both stay as they were.
+void CKavixDoc::FillSendData(SendDialogData& data, const CSongData& song) const
+{
+    CSongData::Fields fields;
+    song.GetFields(fields);
+    data.m_pSong = &song;
+    data.m_strWork = fields[0];
+    data.m_strCategory = fields[1];
+    data.m_strTitle = fields[2];
+    data.m_strSinger = fields[3];
+    if (m_nMaker < 10) {
+        data.m_strNumber = MakerNumber(fields, m_nMaker);
+        data.m_nMaker = m_nMaker;
+        return;
+    }
+    const int system = m_nMaker / 10;
+    const CMltsysInfo* record = SystemRecord(m_mltsys, system);
+    if (record == nullptr)
+        return;
+    for (const int maker : record->m_nSlot) {
+        const std::string_view number = MakerNumber(fields, maker);
+        if (!number.empty()) {
+            data.m_strNumber = number;
+            data.m_nMaker = 10 * system + maker;
+            return;
+        }
+    }
+}
+
+void CKavixDoc::ChooseSongs(std::span<const int> catalogueIndexes)
+{
+    if (m_pWindows == nullptr)
+        return;
+    SendDialogData data;
+    for (const int index : catalogueIndexes) {
+        const CSongData* song = m_songs.At(index);
+        if (song == nullptr)
+            continue;
+        FillSendData(data, *song);
+        if (!m_pWindows->RunSendDialog(data))
+            continue;
+        TakeDialogMaker(data.m_nMaker);
+        m_rcctl.Send(m_nComPort, GetMachineCode(), data.m_strNumber);
+    }
+}

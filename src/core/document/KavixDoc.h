@@ -1,0 +1,136 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/Catalogue.h"
+#include "machine/MltsysInfo.h"
+#include "settings/ProfileFile.h"
+#include "transmission/Rcctl.h"
+
+class Clock;
+class Feedback;
+class PortOpener;
+
+// The song list view as the document sees it.
+class SongListView {
+public:
+    virtual ~SongListView() = default;
+    // Rebuilds the rows for the document's current machine selection.
+    virtual void FillList() = 0;
+    // Current width in pixels of column 0 to 3.
+    virtual int ColumnWidth(int column) const = 0;
+};
+
+// What the direct-send dialog shows and returns (all texts Shift-JIS).
+struct SendDialogData {
+    const CSongData* m_pSong = nullptr; // null for direct entry
+    std::string m_strNumber;
+    int m_nMaker = -1;
+    std::string m_strWork;
+    std::string m_strCategory;
+    std::string m_strTitle;
+    std::string m_strSinger;
+};
+
+struct WindowRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// The windows and dialogs that the document's commands open.
+class DocumentWindows {
+public:
+    virtual ~DocumentWindows() = default;
+    // The direct-send dialog, modal; true on OK with data updated.
+    virtual bool RunSendDialog(SendDialogData& data) = 0;
+    // The integrated-system dialog for system 0 to 3, modal; true on OK
+    // with record updated.
+    virtual bool RunMltsysDialog(int nSystem, CMltsysInfo& record) = 0;
+    // The file dialog of the directory command: the chosen path, or nullopt
+    // on Cancel. The file need not exist.
+    virtual std::optional<std::string> ChooseFile() = 0;
+    // The main window's outer rectangle in screen coordinates.
+    virtual WindowRect MainWindowRect() const = 0;
+};
+
+// The one document: settings, catalogue, transmitter link, integrated
+// systems and the machine selection, from start to exit.
+class CKavixDoc final {
+public:
+    // Reads the settings (LoadSettings) as the last step. programPath is
+    // the program file's path, whose directory is the default DataDir.
+    CKavixDoc(ProfileFile& settings, std::string programPath, Feedback& feedback, PortOpener& ports,
+        Clock& clock);
+    CKavixDoc(const CKavixDoc&) = delete;
+    CKavixDoc& operator=(const CKavixDoc&) = delete;
+
+    void SetWindows(DocumentWindows* windows) { m_pWindows = windows; }
+    ProfileFile& Settings() { return m_settings; }
+    Feedback& GetFeedback() { return m_feedback; }
+
+    void LoadSettings();
+    // Writes the document's keys and flushes the settings file. Without
+    // windows (SetWindows) the placement keys, and without a view the
+    // width keys, stay as they are in the file.
+    void SaveSettings();
+    // A path from the command line: its directory becomes m_strDataDir.
+    bool OnOpenDocument(std::string_view path);
+    // At exit, and when the desktop session ends: SaveSettings, then the
+    // recent-document list.
+    void OnCloseDocument();
+
+    // Reads the catalogue from m_strDataDir into m_songs once per run.
+    void LoadCatalogue();
+
+    std::string GetMachineCode() const;
+
+    // The control commands. OnCommand returns false for a command the
+    // document does not handle.
+    bool OnCommand(int id);
+    void SelectMachine(int value);
+    bool SelectPort(int index);
+    void EditMltsys(int index);
+    void OnDirectSend();
+    void OnDirectory();
+    void SendKey(std::string_view code);
+
+    // Menu states, asked each time a menu opens.
+    bool IsChecked(int id) const;
+    // The text of the machine menu's item for integrated system 1 to 4.
+    std::string SystemItemText(int system) const;
+
+    // Enter or double click in the list: one send dialog per catalogue index,
+    // in order; OK sends, Cancel skips.
+    void ChooseSongs(std::span<const int> catalogueIndexes);
+
+    std::string m_strDataDir;
+    int m_nMaker = -1;
+    int m_nComPort = 0;
+    int m_nSongCount = 0;
+    Catalogue m_songs;
+    CRcctl m_rcctl;
+    MltsysArray m_mltsys;
+    SongListView* m_pSongView = nullptr;
+
+private:
+    ProfileFile& m_settings;
+    std::string m_programPath;
+    Feedback& m_feedback;
+    DocumentWindows* m_pWindows = nullptr;
+    std::optional<std::string> m_openedPath;
+    bool m_bCatalogueLoaded = false;
+    std::vector<std::string> m_recentFiles; // most recent first, at most four
+
+    void WriteSettings();
+    void ReadRecentFiles();
+    void WriteRecentFiles();
+    // The machine selection after a send dialog closed with OK.
+    void TakeDialogMaker(int dialogMaker);
+    void FillSendData(SendDialogData& data, const CSongData& song) const;
+};

@@ -1,0 +1,42 @@
+#include "settings/PortMap.h"
+
+#include "settings/ProfileFile.h"
+
+namespace PortMap {
+
+namespace {
+
+constexpr std::string_view kSection = "Ports";
+constexpr std::string_view kSimulated = "sim";
+
+} // namespace
+
+std::string DefaultDevice(int port)
+{
+    if (port < 0 || port >= kPorts)
+        return {};
+#ifdef _WIN32
+    return "COM" + std::to_string(port + 1);
+#else
+    return "/dev/ttyS" + std::to_string(port);
+#endif
+}
+
+std::string Device(const ProfileFile& settings, int port)
+{
+    if (port < 0 || port >= kPorts)
+        return {};
+    return settings.GetString(kSection, "COM" + std::to_string(port + 1), DefaultDevice(port));
+}
+
+std::optional<std::string> SimulatedUnitLog(std::string_view device)
+{
+    if (device == kSimulated)
+        return std::string();
+    if (device.size() > kSimulated.size() && device.substr(0, kSimulated.size()) == kSimulated
+        && device[kSimulated.size()] == ':')
+        return std::string(device.substr(kSimulated.size() + 1));
+    return std::nullopt;
+}
+
+} // namespace PortMap

@@ -1,0 +1,131 @@
+// Compiled with -fexec-charset=CP932: every narrow literal here becomes
+// Shift-JIS bytes. StringTableTest checks the bytes of a few of them.
+
+#include "text/StringTable.h"
+
+namespace Text {
+
+// Application
+const char kAppTitle[] = "Kavix";
+const char kAboutCaption[] = "ﾊﾞｰｼﾞｮﾝ情報(Kavix)";
+const char kAboutName[] = "Kavix Version 1.0";
+const char kAboutAuthors[] = "Copyright (C) 2026 Kavix の開発者";
+const char kStatusIdle[] = " ";
+
+// Catalogue
+const char kMsgCannotOpenFile[] = "ファイル %s が開けません";
+const char kStatusLoading[] = "読込中... --/%d";
+const char kStatusFilling[] = "設定中... %d/%d";
+const char kColumnWork[] = "作品名";
+const char kColumnCategory[] = "分類";
+const char kColumnTitle[] = "曲名";
+const char kColumnSinger[] = "歌手名";
+
+// Search bar
+const char kFindCaption[] = "検索";
+const char kFindNext[] = "次(&F)";
+const char kMsgNotFound[] = "検索文字列が見つかりません";
+
+// Transmission
+const char kPortName[] = "COM%d";
+const char kMsgCannotUse[] = " を使用できません。";
+const char kStatusInitialising[] = "『Kavix』初期化中....";
+const char kMsgInitFailed[] = "『Kavix』の初期化に失敗しました。";
+const char kStatusSending[] = "『Kavix』送信中... %s %s";
+const char kMsgAbnormal[] = "『Kavix』の状態が異常です。";
+const char kMsgBadMaker[] = "メーカー名が不正です。";
+const char kMsgBadNumber[] = "曲番号が不正です。";
+const char kMsgBadFunction[] = "機能コードが不正です。";
+
+// Direct-send dialog
+const char kSendCaptionConfirm[] = "送信データの確認";
+const char kSendCaptionDirect[] = "曲番号を直接入力";
+const char kSendOk[] = "OK(送信)";
+const char kCancel[] = "ｷｬﾝｾﾙ";
+const char kSendMakerLabel[] = "メーカー";
+const char kSendNumberLabel[] = "曲番号・機能";
+const char kMakerX2000[] = "X2000";
+const char kMakerUKara[] = "U-Kara";
+const char kMakerGiga[] = "GIGA";
+const char kMakerJoysound[] = "JOYSOUND";
+const char kMakerBemax[] = "BeMax's(東映)";
+const char kMakerPrologue21[] = "Prologue21";
+const char kMakerDam[] = "DAM";
+
+// Integrated-system dialog
+const char kMltsysTemplateCaption[] = "統合システムの設定";
+const char kMltsysCaption[] = "統合システム(%d)の設定";
+const char kOk[] = "OK";
+const char kMltsysTypeLabel[] = "タイプ";
+const char kMltsysNameLabel[] = "店名";
+const char kMltsysSlotLabel1[] = "メーカー[1]";
+const char kMltsysSlotLabel2[] = "メーカー[2]";
+const char kMltsysSlotLabel3[] = "メーカー[3]";
+const char kMltsysSlotLabel4[] = "メーカー[4]";
+const char kMltsysSlotLabel5[] = "メーカー[5]";
+const char kMltsysSlotLabel6[] = "メーカー[6]";
+const char kMltsysSlotLabel7[] = "メーカー[7]";
+const char kMltsysSlotLabel8[] = "メーカー[8/0]";
+const char kTypeAlisa3A[] = "ALISA3 (A) ... 曲番号→機種";
+const char kTypeAlisa3Z[] = "ALISA3 (Z) ... 機種→曲番号";
+const char kTypeToei[] = "東映システム";
+const char kSlotBemax[] = "BeMax'S(東映)";
+const char kSlotUnassigned[] = "(無割当)";
+
+// Menus
+const char kMenuFile[] = "ﾌｧｲﾙ(&F)";
+const char kMenuExit[] = "終了(&X)";
+const char kMenuControl[] = "制御(&M)";
+const char kMenuMachine[] = "機種設定(&C)";
+const char kMenuMakerX2000[] = "&X2000";
+const char kMenuMakerUKara[] = "&U-Kara";
+const char kMenuMakerGiga[] = "&GIGA";
+const char kMenuMakerJoysound[] = "&JOYSOUND";
+const char kMenuMakerBemax[] = "&BeMax's(東映)";
+const char kMenuMakerPrologue21[] = "&Prologue21";
+const char kMenuMakerDam[] = "&DAM";
+const char kMenuSystem1[] = "統合システム(&1)";
+const char kMenuSystem2[] = "統合システム(&2)";
+const char kMenuSystem3[] = "統合システム(&3)";
+const char kMenuSystem4[] = "統合システム(&4)";
+const char kMenuSystemNamed[] = "&%d 統合 : %s";
+const char kMenuSystemUnnamed[] = "&%d 統合システム(%d)";
+const char kMenuDirectSend[] = "直接送信(&D)...\tCtrl+D";
+const char kMenuStop[] = "演奏ストップ(&S)";
+const char kMenuStart[] = "演奏スタート(&T)";
+const char kMenuKeyUp[] = "キーUP(&+)";
+const char kMenuKeyDown[] = "キーDOWN(&-)";
+const char kMenuView[] = "表示(&V)";
+const char kMenuFind[] = "検索(&F)...\tCtrl+F";
+const char kMenuToolBar[] = "ﾂｰﾙ ﾊﾞｰ(&T)";
+const char kMenuStatusBar[] = "ｽﾃｰﾀｽ ﾊﾞｰ(&S)";
+const char kMenuSettings[] = "設定(&O)";
+const char kMenuDirectory[] = "ディレクトリ(&D)";
+const char kMenuPort[] = "通信ポート(&P)";
+const char kMenuCom1[] = "COM1";
+const char kMenuCom2[] = "COM2";
+const char kMenuCom3[] = "COM3";
+const char kMenuCom4[] = "COM4";
+const char kMenuSave[] = "設定の保存(&S)";
+const char kMenuHelp[] = "ﾍﾙﾌﾟ(&H)";
+const char kMenuAbout[] = "ﾊﾞｰｼﾞｮﾝ情報(Kavix) (&A)...";
+
+// Status prompts: the status-line text, then after \n the tool tip
+const char kPromptDirectSend[] = "曲番号を直接入力\n直接入力";
+const char kPromptStop[] = "演奏ストップ\nｽﾄｯﾌﾟ";
+const char kPromptStart[] = "演奏スタート\nｽﾀｰﾄ";
+const char kPromptKeyDown[] = "キーDOWN\n♭";
+const char kPromptKeyUp[] = "キーUP\n♯";
+const char kPromptAbout[] = "ﾌﾟﾛｸﾞﾗﾑの情報、ﾊﾞｰｼﾞｮﾝそして著作権を表示\nﾊﾞｰｼﾞｮﾝ情報";
+const char kPromptExit[] = "『Kavix』を終了する\n終了";
+const char kPromptSystem1[] = "統合システム(1)の詳細設定";
+const char kPromptSystem2[] = "統合システム(2)の詳細設定";
+const char kPromptSystem3[] = "統合システム(3)の詳細設定";
+const char kPromptSystem4[] = "統合システム(4)の詳細設定";
+const char kPromptDirectory[] = "曲データの存在するディレクトリ\nﾃﾞｨﾚｸﾄﾘ";
+const char kPromptSave[] = "設定の保存\n保存";
+const char kPromptToolBar[] = "ﾂｰﾙ ﾊﾞｰの表示/非表示\nﾂｰﾙ ﾊﾞｰの表示/非表示";
+const char kPromptStatusBar[] = "ｽﾃｰﾀｽ ﾊﾞｰの表示/非表示\nｽﾃｰﾀｽ ﾊﾞｰの表示/非表示";
+const char kPromptChangeMaker[] = "メーカーの変更";
+
+}  // namespace Text

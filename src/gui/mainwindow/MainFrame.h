@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "document/Feedback.h"
+
+class CKavixDoc;
+class GuiClock;
+class QLabel;
+class QMenu;
+class QToolBar;
+
+// The program's one top-level window: caption, menu bar, tool bar, the
+// one-pane status line and the song list view in between. It routes every
+// command: the view first, then the document, then its own bar toggles,
+// then the application (about box, exit).
+class CMainFrame final : public QMainWindow, public Feedback {
+    Q_OBJECT
+
+public:
+    // Reads its placement from the settings file, as the window is made.
+    explicit CMainFrame(CKavixDoc& doc, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+    Q_DISABLE_COPY_MOVE(CMainFrame)
+
+    // Builds the menu bar, the tool bar and the status bar and shows or hides
+    // the bars as the settings say. False when the tool bar's images cannot
+    // be loaded: the window must then not be used.
+    bool Create();
+
+    // The view becomes the client area and the first stop of every command.
+    void SetView(QWidget* view, std::function<bool(int)> viewCommands);
+    // The last stop of every command: the about box and exit.
+    void SetAppCommands(std::function<bool(int)> appCommands);
+    // While the clock waits, a close of the window is put off.
+    void SetClock(const GuiClock* clock) { m_pClock = clock; }
+
+    void OnCommand(int id);
+
+    // Shows the text in the status line and paints it before returning,
+    // at most about once per 30 ms; a text that is not painted at once is
+    // painted as soon as the event loop runs, and " " is always painted at
+    // once, so the last text of a burst is the one seen.
+    void SetStatusText(std::string_view text) override;
+    void ShowMessage(std::string_view text) override;
+
+    // The session ends (log-off, shutdown, a termination signal): the
+    // document is closed and saves its settings; the bar keys stay as they
+    // were in the settings file.
+    void CloseDocumentAsLogOff();
+
+    QAction* CommandAction(int id) const;
+    QToolBar* ToolBar() const { return m_pToolBar; }
+    QString StatusLineText() const;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QAction* MakeAction(int id, const char* text);
+    bool CreateMenuBar();
+    bool CreateToolBar();
+    void CreateStatusBar();
+    void CreateAccelerators();
+    void UpdateMenu(QMenu* menu);
+    void ShowPrompt(const QString& prompt);
+    void ShowPendingText();
+    void FitOuterSize();
+    bool OnFrameCommand(int id);
+    void WriteBarKeys();
+
+    CKavixDoc& m_doc;
+    const GuiClock* m_pClock = nullptr;
+    std::function<bool(int)> m_viewCommands;
+    std::function<bool(int)> m_appCommands;
+    std::map<int, QAction*> m_actions;
+    QToolBar* m_pToolBar = nullptr;
+    QLabel* m_pPane = nullptr;
+    QElapsedTimer m_paintTimer;
+    qint64 m_nLastPaintMs = -1;
+    // The last text given to SetStatusText, until the pane shows it.
+    std::string m_strPendingText;
+    bool m_bTextPending = false;
+    bool m_bFlushQueued = false;
+    // Outer size from the settings file, corrected for the window frame at
+    // the first show; -1 when the window system chooses.
+    int m_nOuterWidth = -1;
+    int m_nOuterHeight = -1;
+    bool m_bFrameWaitStarted = false;
+    bool m_bDocumentClosed = false;
+    bool m_bLoggedOff = false;
+};

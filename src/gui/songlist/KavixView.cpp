@@ -1,0 +1,139 @@
+#include "songlist/KavixView.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+
+#include <array>
+#include <string>
+
+#include "text/StringTable.h"
+#include "songlist/FindDlg.h"
+#include "catalogue/ShownSongs.h"
+#include "document/CommandIds.h"
+#include "document/Feedback.h"
+#include "ScreenText.h"
+
+namespace {
+
+struct ColumnSpec {
+    const char* title;
+    int defaultWidth;
+};
+
+constexpr std::array<ColumnSpec, 4> kColumns { {
+    { Text::kColumnWork, 135 },
+    { Text::kColumnCategory, 40 },
+    { Text::kColumnTitle, 200 },
+    { Text::kColumnSinger, 150 },
+} };
+
+} // namespace
+
+CKavixView::CKavixView(CKavixDoc& doc, QWidget* parent)
+    : CListViewEx(parent)
+    , m_doc(doc)
+    , m_model(doc.m_songs)
+{
+    setModel(&m_model);
+    connect(this, &CListViewEx::rowsChosen, this, &CKavixView::OnChooseSong);
+}
+
+CKavixView::~CKavixView()
+{
+    // The bar belongs to the main window as a window but searches this view.
+    delete m_findDlg.data();
+    if (m_doc.m_pSongView == this)
+        m_doc.m_pSongView = nullptr;
+}
+
+void CKavixView::MakeColumns()
+{
+    QStringList titles;
+    for (const ColumnSpec& column : kColumns)
+        titles << ScreenText::FromSjis(column.title);
+    m_model.SetColumns(titles);
+    for (int c = 0; c < int(kColumns.size()); ++c) {
+        const std::string key = "Width" + std::to_string(c + 1);
+        Header()->resizeSection(
+            c, m_doc.Settings().GetInt("Global", key, kColumns[std::size_t(c)].defaultWidth));
+    }
+}
+
+void CKavixView::FillList()
+{
+    SetWholeRowSelect(true);
+    m_doc.m_pSongView = this;
+    const MakerSet makers = MakersOfSelection(m_doc.m_nMaker, m_doc.m_mltsys);
+
+    if (!m_bColumnsMade) {
+        m_doc.LoadCatalogue();
+        MakeColumns();
+        m_bColumnsMade = true;
+    }
+
+    const int firstSelected = FirstSelectedRow();
+    const int remembered = firstSelected < 0 ? 0 : m_model.CatalogueIndex(firstSelected);
+
+    // The walk shows its progress and clears the status line at its end.
+    ShownRowsResult shown = ShownRows(m_doc.m_songs, makers, remembered, m_doc.GetFeedback());
+    m_model.SetRows(std::move(shown.rows));
+    verticalScrollBar()->setValue(0);
+    updateGeometries();
+
+    EnsureRowVisible(ScrollRow(RowsPerPage(), shown.targetRow, RowCount()));
+    SetRowSelected(shown.targetRow, true);
+    SetFocusedRow(shown.targetRow);
+}
+
+int CKavixView::ColumnWidth(int column) const
+{
+    return column >= 0 && column < Header()->count() ? Header()->sectionSize(column) : 0;
+}
+
+bool CKavixView::OnCommand(int id)
+{
+    switch (id) {
+    case Cmd::ChangeMaker:
+        OnChangeMaker();
+        return true;
+    case Cmd::Find:
+        OnFind();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CKavixView::OnChangeMaker()
+{
+    FillList();
+}
+
+void CKavixView::OnChooseSong()
+{
+    const std::vector<int> rows = SelectedRows();
+    if (rows.empty())
+        return;
+    std::vector<int> indexes;
+    indexes.reserve(rows.size());
+    for (const int row : rows)
+        indexes.push_back(m_model.CatalogueIndex(row));
+    m_doc.ChooseSongs(indexes);
+}
+
+void CKavixView::OnFind()
+{
+    if (!m_findDlg)
+        m_findDlg = new CFindDlg(*this, window());
+    m_findDlg->Open();
+}
+
+CFindDlg* CKavixView::FindBar() const
+{
+    return m_findDlg.data();
+}
+
+std::string_view CKavixView::CellText(int row, int column) const
+{
+    return m_model.CellText(row, column);
+}

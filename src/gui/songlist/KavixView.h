@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QPointer>
+
+#include "songlist/SongListModel.h"
+#include "document/KavixDoc.h"
+#include "songlist/ListViewEx.h"
+
+class CFindDlg;
+
+// The song list: one row for each song that the selected machine can play,
+// with its work title, category, song title and singer. Enter or a double
+// click sends the selected songs; Ctrl+F opens the search bar.
+class CKavixView final : public CListViewEx, public SongListView {
+    Q_OBJECT
+
+public:
+    explicit CKavixView(CKavixDoc& doc, QWidget* parent = nullptr);
+    ~CKavixView() override;
+
+    // Rebuilds the rows for the document's machine selection. The first
+    // filling loads the catalogue and makes the columns. The selection stays
+    // on the same song if it is still shown, else moves to the next shown
+    // song in catalogue order, about in the middle of the page.
+    void FillList() override;
+    int ColumnWidth(int column) const override;
+    // Handles the change of maker and the search; false for other commands.
+    bool OnCommand(int id);
+
+    void OnChangeMaker();
+    void OnChooseSong();
+    void OnFind();
+
+    std::string_view CellText(int row, int column) const override;
+    CKavixDoc& Document() const { return m_doc; }
+    const SongListModel& Model() const { return m_model; }
+    // The search bar, null until the first Ctrl+F.
+    CFindDlg* FindBar() const;
+
+private:
+    Q_DISABLE_COPY_MOVE(CKavixView)
+
+    void MakeColumns();
+
+    CKavixDoc& m_doc;
+    SongListModel m_model;
+    QPointer<CFindDlg> m_findDlg;
+    bool m_bColumnsMade = false;
+};

@@ -1,0 +1,36 @@
+#include "DevicePortOpener.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include "settings/PortMap.h"
+#include "QtSerialPort.h"
+#include "transmission/SimulatedUnit.h"
+#include "ScreenText.h"
+
+std::unique_ptr<SerialPort> OpenPortDevice(std::string_view device, Clock& clock)
+{
+    if (const std::optional<std::string> log = PortMap::SimulatedUnitLog(device))
+        return std::make_unique<SimulatedUnit>(clock, *log);
+    if (device.empty())
+        return nullptr;
+    const QByteArray local(device.data(), qsizetype(device.size()));
+    return QtSerialPort::Open(QFile::decodeName(local));
+}
+
+DevicePortOpener::DevicePortOpener(const ProfileFile& settings, Clock& clock)
+    : m_settings(settings)
+    , m_clock(clock)
+{
+}
+
+std::unique_ptr<SerialPort> DevicePortOpener::Open(int portIndex)
+{
+    const std::string device = PortMap::Device(m_settings, portIndex);
+    if (device.empty())
+        return nullptr;
+    // The settings file holds Shift-JIS; file names are in the local encoding.
+    const QByteArray local = QFile::encodeName(ScreenText::FromSjis(device));
+    return OpenPortDevice(std::string_view(local.constData(), std::size_t(local.size())), m_clock);
+}

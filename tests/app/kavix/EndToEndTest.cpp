@@ -1,0 +1,257 @@
+// The whole program in one process: the sample catalogue, a settings file in
+// a fresh configuration directory, COM1 mapped to the simulated transmitter
+// unit with a log of the frames it receives. The link's waits run in real
+// time, so each test sends only once or twice.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <csignal>
+#include <functional>
+
+#include "FrameTestSupport.h"
+#include "songlist/KavixView.h"
+#include "document/CommandIds.h"
+#include "KavixApp.h"
+#include "document/KavixDoc.h"
+#include "settings/SettingsLocation.h"
+#include "mainwindow/MainFrame.h"
+#include "ScreenText.h"
+
+namespace {
+
+CKavixApp* g_app = nullptr;
+
+class EndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_frameLog = QDir(config.Dir()).filePath("frames.log").toStdString();
+        m_settingsPath = SettingsFilePath(g_app->applicationFilePath().toStdString());
+        // Error messages would wait for a click: note them and close them.
+        m_messageCatcher.setInterval(50);
+        QObject::connect(&m_messageCatcher, &QTimer::timeout, &m_messageCatcher, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                m_messages.push_back(box->text());
+                box->reject();
+            }
+        });
+        m_messageCatcher.start();
+    }
+
+    void TearDown() override
+    {
+        if (CMainFrame* mainFrame = g_app->MainFrame())
+            mainFrame->close();
+        g_app->ExitInstance();
+        EXPECT_TRUE(m_messages.empty()) << m_messages.front().toStdString();
+    }
+
+    void Start(const std::string& globalLines)
+    {
+        config.Write(m_settingsPath,
+            "[Global]\r\nDataDir=" KAVIX_SAMPLES "\r\n" + globalLines
+                + "[Ports]\r\nCOM1=sim:" + m_frameLog
+                + "\r\nCOM2=/nonexistent/com2\r\nCOM3=/nonexistent/com3\r\n"
+                  "COM4=/nonexistent/com4\r\n");
+        ASSERT_TRUE(g_app->InitInstance({ g_app->applicationFilePath() }));
+        frame = g_app->MainFrame();
+        doc = g_app->Document();
+        view = qobject_cast<CKavixView*>(frame->centralWidget());
+        ASSERT_NE(view, nullptr);
+        QApplication::setActiveWindow(frame);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    }
+
+    // The next modal dialog, once it is shown, is handed to action, from
+    // inside the dialog's own event loop.
+    static void WhenModal(std::function<void(QWidget*)> action)
+    {
+        auto* poll = new QTimer;
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog || qobject_cast<QMessageBox*>(dialog))
+                return;
+            poll->stop();
+            poll->deleteLater();
+            action(dialog);
+        });
+        poll->start();
+    }
+
+    static void ClickOk(QWidget* dialog)
+    {
+        auto* ok = dialog->findChild<QPushButton*>("ok");
+        ASSERT_NE(ok, nullptr);
+        QTest::mouseClick(ok, Qt::LeftButton);
+    }
+
+    void ChooseRow(int row)
+    {
+        view->setFocus();
+        view->selectionModel()->clearSelection();
+        view->setCurrentIndex(view->model()->index(row, 0));
+        QTest::keyClick(view, Qt::Key_Return);
+    }
+
+    // The frames the simulated unit received, as hex, one per line.
+    std::vector<std::string> FramesReceived() const
+    {
+        std::vector<std::string> frames;
+        const QString log = QString::fromStdString(TempConfig::Read(m_frameLog));
+        for (const QString& line : log.split('\n', Qt::SkipEmptyParts))
+            frames.push_back(line.section('\t', 1).trimmed().toStdString());
+        return frames;
+    }
+
+    TempConfig config;
+    CMainFrame* frame = nullptr;
+    CKavixDoc* doc = nullptr;
+    CKavixView* view = nullptr;
+    std::string m_frameLog;
+    std::string m_settingsPath;
+    QTimer m_messageCatcher;
+    std::vector<QString> m_messages;
+};
+
+TEST_F(EndToEndTest, SongChosenWithEnterAndConfirmedReachesTheUnitAsItsFrame)
+{
+    Start("Maker=3\r\n");
+    ASSERT_GT(view->model()->rowCount(), 0);
+    EXPECT_EQ(view->CellText(0, 2), Sjis("愛のかたち"));
+
+    QString numberShown;
+    WhenModal([&numberShown](QWidget* dialog) {
+        numberShown = dialog->findChild<QLineEdit*>("number")->text();
+        ClickOk(dialog);
+    });
+    ChooseRow(0);
+
+    EXPECT_EQ(numberShown, "187261");
+    EXPECT_EQ(FramesReceived(), std::vector<std::string>({ "80 49 81 16 07 0E 01 0A 50 07 1F" }));
+    EXPECT_EQ(frame->StatusLineText(), " ");
+}
+
+TEST_F(EndToEndTest, IntegratedSystemSetUpInItsDialogSendsTheSongToItsDamSlot)
+{
+    Start("");
+    WhenModal([](QWidget* dialog) {
+        dialog->findChild<QComboBox*>("type")->setCurrentIndex(1); // ALISA3 (Z)
+        dialog->findChild<QComboBox*>("slot2")->setCurrentIndex(6); // DAM
+        ClickOk(dialog);
+    });
+    frame->CommandAction(Cmd::EditSystem1)->trigger();
+    EXPECT_EQ(doc->m_mltsys[0].m_nType, 1);
+    EXPECT_EQ(doc->m_mltsys[0].m_nSlot[1], 6);
+
+    frame->CommandAction(Cmd::System1)->trigger();
+    ASSERT_GT(view->model()->rowCount(), 0);
+    WhenModal([](QWidget* dialog) { ClickOk(dialog); });
+    ChooseRow(0);
+
+    EXPECT_EQ(doc->m_nMaker, 16);
+    EXPECT_EQ(
+        FramesReceived(), std::vector<std::string>({ "80 3A 87 56 14 0B 05 0B 08 04 07 12" }));
+}
+
+TEST_F(EndToEndTest, DirectSendOfATypedFunctionCodeWithCtrlD)
+{
+    Start("Maker=0\r\n");
+    WhenModal([](QWidget* dialog) {
+        QTest::keyClicks(dialog->findChild<QLineEdit*>("number"), "kd");
+        ClickOk(dialog);
+    });
+    QTest::keyClick(frame, Qt::Key_D, Qt::ControlModifier);
+
+    EXPECT_EQ(FramesReceived(), std::vector<std::string>({ "80 33 2E D1 03" }));
+}
+
+TEST_F(EndToEndTest, ExitWritesEverySettingAndTheNextStartRestoresIt)
+{
+    Start("Maker=1\r\nShowToolBar=0\r\n");
+    EXPECT_TRUE(frame->ToolBar()->isHidden());
+    frame->CommandAction(Cmd::MakerX2000 + 3)->trigger();
+    frame->CommandAction(Cmd::ToolBar)->trigger();
+    frame->CommandAction(Cmd::Exit)->trigger();
+    EXPECT_FALSE(frame->isVisible());
+    g_app->ExitInstance();
+
+    const ProfileFile written(m_settingsPath);
+    EXPECT_EQ(written.GetInt("Global", "Maker", -9), 3);
+    EXPECT_EQ(written.GetInt("Global", "ShowToolBar", -9), 1);
+    EXPECT_EQ(written.GetInt("Global", "Width3", -9), 200);
+
+    ASSERT_TRUE(g_app->InitInstance({ g_app->applicationFilePath() }));
+    EXPECT_EQ(g_app->Document()->m_nMaker, 3);
+    EXPECT_FALSE(g_app->MainFrame()->ToolBar()->isHidden());
+}
+
+TEST_F(EndToEndTest, TerminationSignalSavesTheSettingsButNotTheBarKeys)
+{
+    Start("Maker=1\r\nShowToolBar=0\r\n");
+    frame->CommandAction(Cmd::MakerX2000 + 5)->trigger();
+    frame->CommandAction(Cmd::ToolBar)->trigger();
+
+    std::raise(SIGTERM);
+    QTimer::singleShot(5000, g_app, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+
+    const ProfileFile written(m_settingsPath);
+    EXPECT_EQ(written.GetInt("Global", "Maker", -9), 5);
+    EXPECT_EQ(written.GetInt("Global", "ShowToolBar", -9), 0);
+}
+
+TEST_F(EndToEndTest, FirstCommandLinePathGivesTheCatalogueDirectory)
+{
+    config.Write(m_settingsPath, "[Global]\r\nMaker=3\r\nDataDir=/nonexistent\r\n");
+    ASSERT_TRUE(g_app->InitInstance({ g_app->applicationFilePath(),
+        QStringLiteral(KAVIX_SAMPLES "/jatl1.dat"), QStringLiteral("/elsewhere/xatl1.dat") }));
+    frame = g_app->MainFrame();
+    EXPECT_EQ(g_app->Document()->m_strDataDir, KAVIX_SAMPLES);
+    auto* list = qobject_cast<CKavixView*>(frame->centralWidget());
+    EXPECT_GT(list->model()->rowCount(), 0);
+
+    frame->close();
+    const ProfileFile written(m_settingsPath);
+    EXPECT_EQ(written.GetString("Global", "DataDir", ""), KAVIX_SAMPLES);
+    EXPECT_EQ(written.GetString("Recent File List", "File1", ""), KAVIX_SAMPLES "/jatl1.dat");
+    EXPECT_EQ(written.GetString("Recent File List", "File2", "none"), "none");
+}
+
+// The picture of the main window for the README: JOYSOUND selected.
+TEST_F(EndToEndTest, MainWindowPicture)
+{
+    Start("Maker=3\r\nWnd_cx=680\r\nWnd_cy=420\r\n");
+    view->selectionModel()->clearSelection();
+    view->setCurrentIndex(view->model()->index(2, 0));
+    frame->SetStatusText(Sjis("『Kavix』送信中... J 187261"));
+    QApplication::processEvents();
+    const QPixmap picture = frame->grab();
+    EXPECT_EQ(picture.size(), frame->size());
+    const QByteArray target = qgetenv("KAVIX_SCREENSHOT");
+    if (!target.isEmpty()) {
+        EXPECT_TRUE(picture.save(QString::fromLocal8Bit(target)));
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    CKavixApp app(argc, argv);
+    g_app = &app;
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

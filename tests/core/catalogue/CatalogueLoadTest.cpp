@@ -1,0 +1,219 @@
+// Loading as a whole: missing files, progress texts, slot numbering and
+// input that is not a catalogue at all.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include <unistd.h>
+
+#include "CatalogueFixture.h"
+#include "text/StringTable.h"
+
+namespace {
+
+std::string Lines(char key, int count, const char* number = "1")
+{
+    std::string lines;
+    for (int i = 0; i < count; ++i)
+        lines += std::string(1, key) + std::to_string(1000 + i) + "\tw\tOP\tt\ts\t" + number + "\n";
+    return lines;
+}
+
+std::string CannotOpen(const std::string& path)
+{
+    std::string text = Text::kMsgCannotOpenFile;
+    text.replace(text.find("%s"), 2, path);
+    return text;
+}
+
+struct Loaded {
+    RecordingFeedback feedback;
+    Catalogue catalogue;
+};
+
+Loaded LoadFrom(const CatalogueDir& dir)
+{
+    Loaded loaded;
+    LoadCatalogue(dir.Path(), loaded.feedback, loaded.catalogue);
+    return loaded;
+}
+
+TEST(CatalogueLoad, MissingFirstFileGivesTheMessageAndAnEmptyCatalogue)
+{
+    CatalogueDir dir;
+    for (int maker = 1; maker < 7; ++maker)
+        dir.Write(maker, Lines('a', 3));
+    const Loaded loaded = LoadFrom(dir);
+    EXPECT_EQ(loaded.feedback.messages, std::vector<std::string> { CannotOpen(dir.FilePath(0)) });
+    EXPECT_EQ(loaded.catalogue.SlotCount(), 0);
+    EXPECT_EQ(loaded.catalogue.At(0), nullptr);
+}
+
+TEST(CatalogueLoad, MissingFourthFileStopsAfterTheThird)
+{
+    CatalogueDir dir;
+    for (int maker : { 0, 1, 2, 4, 5, 6 })
+        dir.Write(maker, Lines(static_cast<char>('a' + maker), 2, "77"));
+    const Loaded loaded = LoadFrom(dir);
+    EXPECT_EQ(loaded.feedback.messages, std::vector<std::string> { CannotOpen(dir.FilePath(3)) });
+    EXPECT_EQ(dir.FilePath(3), dir.Path() + "/jatl1.dat");
+    ASSERT_EQ(loaded.catalogue.SlotCount(), 6);
+    std::uint8_t makers = 0;
+    for (int index = 0; index < 6; ++index)
+        makers |= loaded.catalogue.MakerMask(index);
+    EXPECT_EQ(makers, 0b0000111);
+}
+
+TEST(CatalogueLoad, ProgressEverySeventeenthRecordAcrossFiles)
+{
+    CatalogueDir dir;
+    dir.WriteAll({ Lines('a', 10), "[only a heading]\n", Lines('b', 30) });
+    const Loaded loaded = LoadFrom(dir);
+    EXPECT_EQ(loaded.catalogue.SlotCount(), 40);
+    EXPECT_EQ(loaded.feedback.statusTexts,
+        (std::vector<std::string> { Formatted(Text::kStatusLoading, { 0 }),
+            Formatted(Text::kStatusLoading, { 17 }), Formatted(Text::kStatusLoading, { 34 }) }));
+    EXPECT_TRUE(loaded.feedback.messages.empty());
+}
+
+TEST(CatalogueLoad, FileThatIsADirectoryCannotBeOpened)
+{
+    CatalogueDir dir;
+    dir.WriteAll({ Lines('a', 2), Lines('b', 2) });
+    std::filesystem::remove(dir.FilePath(1));
+    std::filesystem::create_directory(dir.FilePath(1));
+    const Loaded loaded = LoadFrom(dir);
+    EXPECT_EQ(loaded.feedback.messages, std::vector<std::string> { CannotOpen(dir.FilePath(1)) });
+    EXPECT_EQ(loaded.catalogue.SlotCount(), 2);
+}
+
+TEST(CatalogueLoad, UnreadableFileCannotBeOpened)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    CatalogueDir dir;
+    dir.WriteAll({ Lines('a', 2), Lines('b', 2) });
+    std::filesystem::permissions(dir.FilePath(1), std::filesystem::perms::none);
+    const Loaded loaded = LoadFrom(dir);
+    EXPECT_EQ(loaded.feedback.messages, std::vector<std::string> { CannotOpen(dir.FilePath(1)) });
+    EXPECT_EQ(loaded.catalogue.SlotCount(), 2);
+}
+
+TEST(CatalogueLoad, BinaryFileLeavesTheRestIntact)
+{
+    std::mt19937 random(7);
+    std::string binary(256 * 1024, '\0');
+    for (char& byte : binary)
+        byte = static_cast<char>(random());
+    CatalogueDir dir;
+    dir.WriteAll({ Lines('a', 5), binary, Lines('c', 5) });
+    const Loaded loaded = LoadFrom(dir);
+    EXPECT_TRUE(loaded.feedback.messages.empty());
+    int fromOthers = 0;
+    for (int index = 0; index < loaded.catalogue.SlotCount(); ++index) {
+        const CSongData* song = loaded.catalogue.At(index);
+        if (song && (!song->Number(0).empty() || !song->Number(2).empty()))
+            ++fromOthers;
+    }
+    EXPECT_EQ(fromOthers, 10);
+}
+
+TEST(CatalogueLoad, MegabyteLineIsReadAsPiecesOfAtMost1022Bytes)
+{
+    CatalogueDir dir;
+    std::string longLine = "key\twork\tOP\ttitle\tsinger\t" + std::string(1024 * 1024, '9') + "\n";
+    dir.WriteAll({ longLine + Lines('b', 1) });
+    const Loaded loaded = LoadFrom(dir);
+    ASSERT_EQ(loaded.catalogue.SlotCount(), 2);
+    const std::vector<SongTexts> records = RecordsOf(loaded.catalogue);
+    EXPECT_EQ(records[1].number[0], std::string(1022 - 25, '9'));
+}
+
+TEST(CatalogueLoad, MegabyteLineOfTabsGivesARecordPerPiece)
+{
+    CatalogueDir dir;
+    // 73 songs of 14 bytes fill a piece, so every piece begins with a song.
+    const std::string piece = [] {
+        std::string songs;
+        for (int i = 0; i < 73; ++i)
+            songs += "k\tw\tOP\tt\ts\t12\t";
+        return songs;
+    }();
+    ASSERT_EQ(piece.size(), 1022u);
+    std::string line;
+    for (int i = 0; i < 1026; ++i)
+        line += piece;
+    dir.WriteAll({ line + "\n" });
+    const Loaded loaded = LoadFrom(dir);
+    EXPECT_EQ(loaded.catalogue.SlotCount(), 1026);
+    EXPECT_EQ(loaded.catalogue.RecordCount(), 1);
+}
+
+TEST(CatalogueLoad, ReloadingReplacesTheCatalogue)
+{
+    CatalogueDir dir;
+    dir.WriteAll({ Lines('a', 3) });
+    Loaded loaded = LoadFrom(dir);
+    dir.WriteAll({ Lines('a', 1) });
+    LoadCatalogue(dir.Path(), loaded.feedback, loaded.catalogue);
+    EXPECT_EQ(loaded.catalogue.SlotCount(), 1);
+}
+
+TEST(CatalogueLoad, OutOfRangeIndexesAreEmpty)
+{
+    CatalogueDir dir;
+    dir.WriteAll({ Lines('a', 3) });
+    const Loaded loaded = LoadFrom(dir);
+    EXPECT_EQ(loaded.catalogue.At(-1), nullptr);
+    EXPECT_EQ(loaded.catalogue.At(3), nullptr);
+    EXPECT_EQ(loaded.catalogue.MakerMask(3), 0);
+    EXPECT_EQ(loaded.catalogue.At(0)->Number(7), "");
+    EXPECT_EQ(loaded.catalogue.At(0)->Number(-1), "");
+    EXPECT_EQ(Catalogue().SlotCount(), 0);
+    EXPECT_EQ(Catalogue().At(0), nullptr);
+}
+
+// The shown texts are kept apart from the records, in blocks of a megabyte.
+// They read back unchanged with merged songs (empty slots), empty fields and
+// about 2 MB of texts of up to a thousand bytes a record, which fill blocks.
+TEST(CatalogueLoad, ShownTextsAreTheRecordsTexts)
+{
+    std::array<std::string, 7> files;
+    for (int maker = 0; maker < 3; ++maker) {
+        for (int i = 0; i < 3000; ++i) {
+            const std::string key = "k" + std::to_string(i % 1000);
+            const std::string work(static_cast<std::size_t>((i * 7 + maker) % 500), 'w');
+            const std::string singer(static_cast<std::size_t>((i * 13) % 450), char('a' + maker));
+            files[static_cast<std::size_t>(maker)] += key + "\t" + work + "\t" + (i % 5 ? "OP" : "")
+                + "\t\x95\x5C" + std::to_string(i) + "\t" + singer + "\t" + std::to_string(i)
+                + "\n";
+        }
+    }
+    CatalogueDir dir;
+    dir.WriteAll(files);
+    const Loaded loaded = LoadFrom(dir);
+    const Catalogue& catalogue = loaded.catalogue;
+    ASSERT_EQ(catalogue.SlotCount(), 9000);
+    ASSERT_LT(catalogue.RecordCount(), 9000);
+    std::array<std::string_view, 4> row;
+    for (int index = 0; index < catalogue.SlotCount(); ++index) {
+        const CSongData* song = catalogue.At(index);
+        catalogue.ShownTexts(index, row);
+        for (int column = 0; column < 4; ++column) {
+            const std::string_view expected = song ? song->Text(column + 1) : std::string_view();
+            ASSERT_EQ(catalogue.ShownText(index, column), expected) << index << " " << column;
+            ASSERT_EQ(row[static_cast<std::size_t>(column)], expected) << index << " " << column;
+        }
+    }
+    EXPECT_EQ(catalogue.ShownText(0, -1), "");
+    EXPECT_EQ(catalogue.ShownText(0, 4), "");
+    EXPECT_EQ(catalogue.ShownText(-1, 0), "");
+    EXPECT_EQ(catalogue.ShownText(9000, 0), "");
+    EXPECT_EQ(Catalogue().ShownText(0, 0), "");
+    catalogue.ShownTexts(9000, row);
+    EXPECT_EQ(row, (std::array<std::string_view, 4> {}));
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+
+#include "RecordingFeedback.h"
+#include "document/Feedback.h"
+#include "document/KavixDoc.h"
+#include "settings/ProfileFile.h"
+#include "transmission/SerialPort.h"
+#include "mainwindow/GuiClock.h"
+
+// Shift-JIS bytes of a UTF-8 literal, and back, for comparing with the
+// program's texts.
+std::string Sjis(const char* utf8);
+QString Screen(const char* utf8);
+
+// A settings file in a fresh configuration directory (XDG_CONFIG_HOME).
+// Every COM port is mapped to a device that does not exist, so nothing
+// here ever reaches a real serial port.
+class TempConfig {
+public:
+    TempConfig();
+    ~TempConfig();
+    TempConfig(const TempConfig&) = delete;
+    TempConfig& operator=(const TempConfig&) = delete;
+
+    QString Dir() const { return m_dir.path(); }
+    // The settings file that a program file of this name uses.
+    std::string SettingsPath(const char* programName) const;
+    void Write(const std::string& path, const std::string& text) const;
+    static std::string Read(const std::string& path);
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_oldXdg;
+    bool m_bHadXdg = false;
+};
+
+class NullPorts final : public PortOpener {
+public:
+    std::unique_ptr<SerialPort> Open(int) override { return nullptr; }
+};
+
+class FixedWidthView final : public SongListView {
+public:
+    void FillList() override { ++fills; }
+    int ColumnWidth(int column) const override { return 100 + column; }
+    int fills = 0;
+};

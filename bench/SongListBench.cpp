@@ -20,11 +20,11 @@
 #include <new>
 #include <string>
 
-#include "songlist/FindDlg.h"
-#include "songlist/KavixView.h"
 #include "document/Feedback.h"
 #include "document/KavixDoc.h"
 #include "settings/ProfileFile.h"
+#include "songlist/FindDlg.h"
+#include "songlist/KavixView.h"
 #include "transmission/Clock.h"
 #include "transmission/SerialPort.h"
 

@@ -10,13 +10,13 @@
 #include <cstdio>
 #include <memory>
 
-#include "text/StringTable.h"
 #include "document/Feedback.h"
 #include "document/KavixDoc.h"
-#include "settings/ProfileFile.h"
-#include "transmission/SerialPort.h"
 #include "mainwindow/GuiClock.h"
 #include "mainwindow/MainFrame.h"
+#include "settings/ProfileFile.h"
+#include "text/StringTable.h"
+#include "transmission/SerialPort.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QString>
 
-#include "settings/PortMap.h"
 #include "QtSerialPort.h"
-#include "transmission/SimulatedUnit.h"
 #include "ScreenText.h"
+#include "settings/PortMap.h"
+#include "transmission/SimulatedUnit.h"
 
 std::unique_ptr<SerialPort> OpenPortDevice(std::string_view device, Clock& clock)
 {

@@ -25,11 +25,20 @@ void AppendEscapedUtf8(std::string& out, const QString& text)
 {
     for (const char c : text.toStdString()) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        default:
+            out += c;
         }
     }
 }
@@ -42,7 +51,7 @@ void AppendHexByte(std::string& out, unsigned char byte)
     out += kDigits[byte & 0x0F];
 }
 
-}  // namespace
+} // namespace
 
 QString FromSjis(std::string_view sjis)
 {
@@ -101,4 +110,4 @@ std::string ToEscapedUtf8(std::string_view sjis)
     return out;
 }
 
-}  // namespace ScreenText
+} // namespace ScreenText

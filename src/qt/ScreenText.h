@@ -21,4 +21,4 @@ std::optional<std::string> ToSjis(const QString& text);
 // byte that is not part of a valid CP932 character as \xHH.
 std::string ToEscapedUtf8(std::string_view sjis);
 
-}  // namespace ScreenText
+} // namespace ScreenText

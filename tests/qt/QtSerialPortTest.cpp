@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "LinkFakes.h"
-#include "text/StringTable.h"
-#include "settings/ProfileFile.h"
 #include "DevicePortOpener.h"
+#include "LinkFakes.h"
 #include "QtSerialPort.h"
+#include "settings/ProfileFile.h"
+#include "text/StringTable.h"
 #include "transmission/Rcctl.h"
 
 namespace {

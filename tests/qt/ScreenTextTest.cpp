@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "text/StringTable.h"
 #include "ScreenText.h"
+#include "text/StringTable.h"
 
 namespace {
 
@@ -9,16 +9,17 @@ TEST(StringTableTest, TextsAreShiftJisBytes)
 {
     // メーカー名が不正です。 and a half-width katakana caption.
     EXPECT_EQ(std::string(Text::kMsgBadMaker),
-              "\x83\x81\x81\x5B\x83\x4A\x81\x5B\x96\xBC\x82\xAA\x95\x73\x90\xB3\x82\xC5\x82\xB7"
-              "\x81\x42");
+        "\x83\x81\x81\x5B\x83\x4A\x81\x5B\x96\xBC\x82\xAA\x95\x73\x90\xB3\x82\xC5\x82\xB7"
+        "\x81\x42");
     EXPECT_EQ(std::string(Text::kCancel), "\xB7\xAC\xDD\xBE\xD9");
-    EXPECT_EQ(ScreenText::FromSjis(Text::kStatusSending), QString::fromUtf8("『Kavix』送信中... %s %s"));
+    EXPECT_EQ(
+        ScreenText::FromSjis(Text::kStatusSending), QString::fromUtf8("『Kavix』送信中... %s %s"));
     EXPECT_EQ(ScreenText::FromSjis(Text::kPromptKeyUp), QString::fromUtf8("キーUP\n♯"));
 }
 
 TEST(ScreenTextTest, RoundTripsCharactersWithBackslashSecondByte)
 {
-    const std::string sjis = "\x95\x5C\x83\x5C\x83\x5B\x83\x5D";  // 表ソゼゾ
+    const std::string sjis = "\x95\x5C\x83\x5C\x83\x5B\x83\x5D"; // 表ソゼゾ
     const QString screen = ScreenText::FromSjis(sjis);
     EXPECT_EQ(screen, QString::fromUtf8("表ソゼゾ"));
     EXPECT_EQ(ScreenText::ToSjis(screen), sjis);
@@ -26,7 +27,9 @@ TEST(ScreenTextTest, RoundTripsCharactersWithBackslashSecondByte)
 
 TEST(ScreenTextTest, InvalidBytesAreVisibleNotDropped)
 {
-    EXPECT_EQ(ScreenText::FromSjis("a\x80" "b"), QString::fromUtf8("a\uFFFDb"));
+    EXPECT_EQ(ScreenText::FromSjis("a\x80"
+                                   "b"),
+        QString::fromUtf8("a\uFFFDb"));
     EXPECT_EQ(ScreenText::FromSjis("\x82"), QString(QChar::ReplacementCharacter));
 }
 
@@ -43,22 +46,21 @@ struct EscapeCase {
     friend void PrintTo(const EscapeCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class EscapedUtf8Test : public testing::TestWithParam<EscapeCase> {};
+class EscapedUtf8Test : public testing::TestWithParam<EscapeCase> { };
 
 TEST_P(EscapedUtf8Test, Converts)
 {
     EXPECT_EQ(ScreenText::ToEscapedUtf8(GetParam().sjis), GetParam().utf8);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EscapedUtf8Test,
-    testing::Values(EscapeCase{"plain", "abc", "abc"},
-                    EscapeCase{"controls", "a\\b\tc\rd\n", "a\\\\b\\tc\\rd\\n"},
-                    EscapeCase{"double_byte", "\x95\x5C", "表"},
-                    EscapeCase{"lone_lead_at_end", "a\x82", "a\\x82"},
-                    EscapeCase{"lead_with_bad_trail", "\x81\x20z", "\\x81 z"},
-                    EscapeCase{"undefined_bytes", "\x80\xA0\xFD", "\\x80\\xA0\\xFD"},
-                    EscapeCase{"half_width_kana", "\xB6\xC5", "ｶﾅ"}),
+INSTANTIATE_TEST_SUITE_P(Cases, EscapedUtf8Test,
+    testing::Values(EscapeCase { "plain", "abc", "abc" },
+        EscapeCase { "controls", "a\\b\tc\rd\n", "a\\\\b\\tc\\rd\\n" },
+        EscapeCase { "double_byte", "\x95\x5C", "表" },
+        EscapeCase { "lone_lead_at_end", "a\x82", "a\\x82" },
+        EscapeCase { "lead_with_bad_trail", "\x81\x20z", "\\x81 z" },
+        EscapeCase { "undefined_bytes", "\x80\xA0\xFD", "\\x80\\xA0\\xFD" },
+        EscapeCase { "half_width_kana", "\xB6\xC5", "ｶﾅ" }),
     [](const testing::TestParamInfo<EscapeCase>& row) { return row.param.name; });
 
-}  // namespace
+} // namespace

@@ -10,9 +10,9 @@
 #include "RecordingFeedback.h"
 #include "document/Feedback.h"
 #include "document/KavixDoc.h"
+#include "mainwindow/GuiClock.h"
 #include "settings/ProfileFile.h"
 #include "transmission/SerialPort.h"
-#include "mainwindow/GuiClock.h"
 
 // Shift-JIS bytes of a UTF-8 literal, and back, for comparing with the
 // program's texts.

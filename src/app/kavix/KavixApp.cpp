@@ -2,20 +2,20 @@
 
 #include <QFile>
 
-#include "songlist/KavixView.h"
-#include "mainwindow/AboutDlg.h"
-#include "document/CommandIds.h"
-#include "document/KavixDoc.h"
-#include "settings/ProfileFile.h"
-#include "settings/SettingsLocation.h"
 #include "DevicePortOpener.h"
 #include "ExitSignals.h"
+#include "ScreenText.h"
+#include "document/CommandIds.h"
+#include "document/KavixDoc.h"
+#include "mainwindow/AboutDlg.h"
 #include "mainwindow/FrameResources.h"
 #include "mainwindow/FrameWindows.h"
 #include "mainwindow/GuiClock.h"
 #include "mainwindow/GuiFeedback.h"
 #include "mainwindow/MainFrame.h"
-#include "ScreenText.h"
+#include "settings/ProfileFile.h"
+#include "settings/SettingsLocation.h"
+#include "songlist/KavixView.h"
 
 namespace {
 

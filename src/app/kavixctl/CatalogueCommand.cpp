@@ -9,9 +9,9 @@
 #include <cstring>
 #include <string>
 
-#include "catalogue/Catalogue.h"
-#include "StderrFeedback.h"
 #include "ScreenText.h"
+#include "StderrFeedback.h"
+#include "catalogue/Catalogue.h"
 
 namespace {
 

@@ -5,16 +5,16 @@
 #include <string>
 #include <string_view>
 
+#include "Commands.h"
+#include "DevicePortOpener.h"
+#include "ScreenText.h"
+#include "StderrFeedback.h"
+#include "settings/PortMap.h"
 #include "settings/ProfileFile.h"
 #include "settings/SettingsLocation.h"
-#include "Commands.h"
-#include "StderrFeedback.h"
-#include "DevicePortOpener.h"
 #include "transmission/FrameBuilder.h"
-#include "settings/PortMap.h"
 #include "transmission/Rcctl.h"
 #include "transmission/SystemClock.h"
-#include "ScreenText.h"
 
 namespace {
 

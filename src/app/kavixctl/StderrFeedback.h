@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "document/Feedback.h"
 #include "ScreenText.h"
+#include "document/Feedback.h"
 
 // kavixctl's status line and message box: both go to standard error, one
 // line each, in UTF-8. Cleared status lines (" ") are not printed.

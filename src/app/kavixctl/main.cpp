@@ -13,10 +13,10 @@ void PrintUsage(std::FILE* out)
     std::fputs("usage: kavixctl catalogue DIR [--maker M] [--stats]\n"
                "       kavixctl frame CODE TEXT [CODE TEXT ...]\n"
                "       kavixctl send [--port PORT] CODE TEXT\n",
-               out);
+        out);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

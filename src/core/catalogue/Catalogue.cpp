@@ -5,11 +5,11 @@
 #include <limits>
 #include <vector>
 
-#include "text/StringTable.h"
 #include "catalogue/CatalogueFile.h"
 #include "catalogue/CatalogueOrder.h"
-#include "text/StatusFormat.h"
 #include "document/Feedback.h"
+#include "text/StatusFormat.h"
+#include "text/StringTable.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "text/StringTable.h"
 #include "catalogue/Catalogue.h"
-#include "text/StatusFormat.h"
 #include "document/Feedback.h"
+#include "text/StatusFormat.h"
+#include "text/StringTable.h"
 
 namespace {
 

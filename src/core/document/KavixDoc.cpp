@@ -6,10 +6,10 @@
 #include <limits>
 #include <utility>
 
-#include "text/StringTable.h"
 #include "document/CommandIds.h"
-#include "text/ShiftJis.h"
 #include "machine/MachineCode.h"
+#include "text/ShiftJis.h"
+#include "text/StringTable.h"
 
 namespace {
 

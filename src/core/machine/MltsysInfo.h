@@ -8,10 +8,10 @@
 struct CMltsysInfo {
     static constexpr int kUnassigned = 7;
 
-    int m_nType = 0;        // 0 ALISA3 (A), 1 ALISA3 (Z), 2 Toei system
-    std::string m_strName;  // store name, Shift-JIS
-    std::array<int, 8> m_nSlot{kUnassigned, kUnassigned, kUnassigned, kUnassigned,
-                               kUnassigned, kUnassigned, kUnassigned, kUnassigned};
+    int m_nType = 0; // 0 ALISA3 (A), 1 ALISA3 (Z), 2 Toei system
+    std::string m_strName; // store name, Shift-JIS
+    std::array<int, 8> m_nSlot { kUnassigned, kUnassigned, kUnassigned, kUnassigned, kUnassigned,
+        kUnassigned, kUnassigned, kUnassigned };
 
     bool operator==(const CMltsysInfo&) const = default;
 };

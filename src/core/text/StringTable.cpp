@@ -128,4 +128,4 @@ const char kPromptToolBar[] = "ﾂｰﾙ ﾊﾞｰの表示/非表示\nﾂｰﾙ
 const char kPromptStatusBar[] = "ｽﾃｰﾀｽ ﾊﾞｰの表示/非表示\nｽﾃｰﾀｽ ﾊﾞｰの表示/非表示";
 const char kPromptChangeMaker[] = "メーカーの変更";
 
-}  // namespace Text
+} // namespace Text

@@ -8,14 +8,14 @@
 namespace Text {
 
 // Application
-extern const char kAppTitle[];  // caption of the main window and of every message box
+extern const char kAppTitle[]; // caption of the main window and of every message box
 extern const char kAboutCaption[];
 extern const char kAboutName[];
 extern const char kAboutAuthors[];
-extern const char kStatusIdle[];  // the idle text; also clears the status line
+extern const char kStatusIdle[]; // the idle text; also clears the status line
 
 // Catalogue
-extern const char kMsgCannotOpenFile[];  // %s: the catalogue file's path as joined
+extern const char kMsgCannotOpenFile[]; // %s: the catalogue file's path as joined
 extern const char kStatusLoading[];
 extern const char kStatusFilling[];
 extern const char kColumnWork[];
@@ -30,14 +30,14 @@ extern const char kMsgNotFound[];
 
 // Transmission
 extern const char kPortName[];
-extern const char kMsgCannotUse[];  // follows the port name
+extern const char kMsgCannotUse[]; // follows the port name
 extern const char kStatusInitialising[];
 extern const char kMsgInitFailed[];
-extern const char kStatusSending[];  // machine code, then the text sent
+extern const char kStatusSending[]; // machine code, then the text sent
 extern const char kMsgAbnormal[];
-extern const char kMsgBadMaker[];  // MakeCode -1
-extern const char kMsgBadNumber[];  // MakeCode -2
-extern const char kMsgBadFunction[];  // MakeCode -3
+extern const char kMsgBadMaker[]; // MakeCode -1
+extern const char kMsgBadNumber[]; // MakeCode -2
+extern const char kMsgBadFunction[]; // MakeCode -3
 
 // Direct-send dialog
 extern const char kSendCaptionConfirm[];
@@ -46,7 +46,8 @@ extern const char kSendOk[];
 extern const char kCancel[];
 extern const char kSendMakerLabel[];
 extern const char kSendNumberLabel[];
-extern const char kMakerX2000[];  // maker names of the menus and the direct-send dialog, makers 0 to 6
+extern const char
+    kMakerX2000[]; // maker names of the menus and the direct-send dialog, makers 0 to 6
 extern const char kMakerUKara[];
 extern const char kMakerGiga[];
 extern const char kMakerJoysound[];
@@ -71,7 +72,7 @@ extern const char kMltsysSlotLabel8[];
 extern const char kTypeAlisa3A[];
 extern const char kTypeAlisa3Z[];
 extern const char kTypeToei[];
-extern const char kSlotBemax[];  // the slot lists spell it with a capital S
+extern const char kSlotBemax[]; // the slot lists spell it with a capital S
 extern const char kSlotUnassigned[];
 
 // Menus
@@ -90,8 +91,8 @@ extern const char kMenuSystem1[];
 extern const char kMenuSystem2[];
 extern const char kMenuSystem3[];
 extern const char kMenuSystem4[];
-extern const char kMenuSystemNamed[];  // system number, store name
-extern const char kMenuSystemUnnamed[];  // system number twice
+extern const char kMenuSystemNamed[]; // system number, store name
+extern const char kMenuSystemUnnamed[]; // system number twice
 extern const char kMenuDirectSend[];
 extern const char kMenuStop[];
 extern const char kMenuStart[];
@@ -130,4 +131,4 @@ extern const char kPromptToolBar[];
 extern const char kPromptStatusBar[];
 extern const char kPromptChangeMaker[];
 
-}  // namespace Text
+} // namespace Text

@@ -17,7 +17,7 @@ public:
     int MakeCode(Frame& frame, std::string_view machineCode, std::string_view text);
 
 private:
-    int m_alisaASelectKey = 0x12;  // "SE" key of row A
+    int m_alisaASelectKey = 0x12; // "SE" key of row A
 };
 
 // The Shift-JIS message for a negative MakeCode result.

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "text/StringTable.h"
 #include "document/Feedback.h"
+#include "text/StringTable.h"
 #include "transmission/Clock.h"
 #include "transmission/SerialPort.h"
 

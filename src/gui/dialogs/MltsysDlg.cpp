@@ -10,9 +10,9 @@
 
 #include <cstdio>
 
-#include "text/StringTable.h"
-#include "dialogs/ShiftJisValidator.h"
 #include "ScreenText.h"
+#include "dialogs/ShiftJisValidator.h"
+#include "text/StringTable.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 #include <algorithm>
 
-#include "text/StringTable.h"
+#include "ScreenText.h"
 #include "catalogue/SongData.h"
 #include "dialogs/ShiftJisValidator.h"
-#include "ScreenText.h"
+#include "text/StringTable.h"
 
 namespace {
 

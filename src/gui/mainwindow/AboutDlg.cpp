@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "text/StringTable.h"
-#include "mainwindow/FrameResources.h"
 #include "ScreenText.h"
+#include "mainwindow/FrameResources.h"
+#include "text/StringTable.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent)
     : QDialog(parent)

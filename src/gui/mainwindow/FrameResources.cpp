@@ -1,8 +1,7 @@
 #include "mainwindow/FrameResources.h"
 
-
-#include "text/StringTable.h"
 #include "document/CommandIds.h"
+#include "text/StringTable.h"
 
 namespace FrameResources {
 namespace {

@@ -3,9 +3,9 @@
 #include <QFileDialog>
 #include <QWidget>
 
+#include "ScreenText.h"
 #include "dialogs/MltsysDlg.h"
 #include "dialogs/SendDataDlg.h"
-#include "ScreenText.h"
 
 bool FrameWindows::RunSendDialog(SendDialogData& data)
 {

@@ -2,8 +2,8 @@
 
 #include <QMessageBox>
 
-#include "text/StringTable.h"
 #include "ScreenText.h"
+#include "text/StringTable.h"
 
 void GuiFeedback::SetStatusText(std::string_view text)
 {

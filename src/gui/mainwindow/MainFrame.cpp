@@ -14,13 +14,13 @@
 #include <climits>
 #include <string_view>
 
-#include "text/StringTable.h"
+#include "ScreenText.h"
 #include "document/CommandIds.h"
 #include "document/KavixDoc.h"
 #include "mainwindow/FrameResources.h"
 #include "mainwindow/GuiClock.h"
 #include "mainwindow/GuiFeedback.h"
-#include "ScreenText.h"
+#include "text/StringTable.h"
 
 namespace {
 

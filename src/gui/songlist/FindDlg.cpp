@@ -6,12 +6,12 @@
 #include <QMenuBar>
 #include <QPushButton>
 
-#include "text/StringTable.h"
+#include "ScreenText.h"
 #include "catalogue/FindText.h"
-#include "songlist/KavixView.h"
 #include "document/Feedback.h"
 #include "document/KavixDoc.h"
-#include "ScreenText.h"
+#include "songlist/KavixView.h"
+#include "text/StringTable.h"
 
 CFindDlg::CFindDlg(CKavixView& listView, QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)

@@ -6,12 +6,12 @@
 #include <array>
 #include <string>
 
-#include "text/StringTable.h"
-#include "songlist/FindDlg.h"
+#include "ScreenText.h"
 #include "catalogue/ShownSongs.h"
 #include "document/CommandIds.h"
 #include "document/Feedback.h"
-#include "ScreenText.h"
+#include "songlist/FindDlg.h"
+#include "text/StringTable.h"
 
 namespace {
 

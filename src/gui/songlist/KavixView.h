@@ -2,9 +2,9 @@
 
 #include <QPointer>
 
-#include "songlist/SongListModel.h"
 #include "document/KavixDoc.h"
 #include "songlist/ListViewEx.h"
+#include "songlist/SongListModel.h"
 
 class CFindDlg;
 

@@ -13,8 +13,8 @@
 #include <cctype>
 #include <optional>
 
-#include "text/ShiftJis.h"
 #include "ScreenText.h"
+#include "text/ShiftJis.h"
 #include "text/ShortenToFit.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "songlist/SongListModel.h"
 
+#include "ScreenText.h"
 #include "catalogue/Catalogue.h"
 #include "songlist/ListViewEx.h"
-#include "ScreenText.h"
 
 SongListModel::SongListModel(const Catalogue& catalogue, QObject* parent)
     : QAbstractTableModel(parent)

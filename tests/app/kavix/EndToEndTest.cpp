@@ -19,13 +19,13 @@
 #include <functional>
 
 #include "FrameTestSupport.h"
-#include "songlist/KavixView.h"
-#include "document/CommandIds.h"
 #include "KavixApp.h"
-#include "document/KavixDoc.h"
-#include "settings/SettingsLocation.h"
-#include "mainwindow/MainFrame.h"
 #include "ScreenText.h"
+#include "document/CommandIds.h"
+#include "document/KavixDoc.h"
+#include "mainwindow/MainFrame.h"
+#include "settings/SettingsLocation.h"
+#include "songlist/KavixView.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "CatalogueFixture.h"
-#include "text/StringTable.h"
 #include "catalogue/ShownSongs.h"
+#include "text/StringTable.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "DocTestSupport.h"
-#include "text/StringTable.h"
 #include "machine/MachineCode.h"
+#include "text/StringTable.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "DocTestSupport.h"
-#include "text/StringTable.h"
 #include "document/CommandIds.h"
+#include "text/StringTable.h"
 
 namespace {
 

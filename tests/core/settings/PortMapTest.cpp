@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "settings/ProfileFile.h"
 #include "settings/PortMap.h"
+#include "settings/ProfileFile.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "text/StringTable.h"
-#include "dialogs/MltsysDlg.h"
 #include "ScreenText.h"
+#include "dialogs/MltsysDlg.h"
+#include "text/StringTable.h"
 
 namespace {
 

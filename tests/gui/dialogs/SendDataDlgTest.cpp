@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "text/StringTable.h"
+#include "ScreenText.h"
 #include "catalogue/Catalogue.h"
-#include "document/Feedback.h"
 #include "dialogs/SendDataDlg.h"
 #include "dialogs/ShiftJisValidator.h"
-#include "ScreenText.h"
+#include "document/Feedback.h"
+#include "text/StringTable.h"
 
 namespace {
 

@@ -19,11 +19,11 @@
 #include <set>
 
 #include "FrameTestSupport.h"
-#include "mainwindow/AboutDlg.h"
 #include "document/CommandIds.h"
-#include "settings/SettingsLocation.h"
+#include "mainwindow/AboutDlg.h"
 #include "mainwindow/FrameWindows.h"
 #include "mainwindow/MainFrame.h"
+#include "settings/SettingsLocation.h"
 
 namespace {
 

@@ -18,16 +18,16 @@
 #include <vector>
 
 #include "RecordingFeedback.h"
-#include "text/StringTable.h"
-#include "songlist/FindDlg.h"
-#include "songlist/KavixView.h"
 #include "document/CommandIds.h"
 #include "document/Feedback.h"
 #include "document/KavixDoc.h"
+#include "mainwindow/MainFrame.h"
 #include "settings/ProfileFile.h"
+#include "songlist/FindDlg.h"
+#include "songlist/KavixView.h"
+#include "text/StringTable.h"
 #include "transmission/Clock.h"
 #include "transmission/SerialPort.h"
-#include "mainwindow/MainFrame.h"
 
 namespace {
 

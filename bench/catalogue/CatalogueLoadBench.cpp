@@ -22,12 +22,10 @@
 #include <string_view>
 
 #include "catalogue/Catalogue.h"
+#include "catalogue/CatalogueFile.h"
 #include "document/Feedback.h"
 
 namespace {
-
-const char* const kFiles[] = { "xatl1.dat", "uatl1.dat", "gatl1.dat", "jatl1.dat", "btatl1.dat",
-    "patl1.dat", "datl1.dat" };
 
 class QuietFeedback final : public Feedback {
 public:
@@ -58,8 +56,8 @@ double SortMilliseconds(const std::string& dir, const char* options)
 {
     std::string command
         = std::string("LC_ALL=C sort ") + options + " -t \"$(printf '\\t')\" -k1,1 -k3,3 -k4,4";
-    for (const char* file : kFiles)
-        command += " '" + dir + "/" + file + "'";
+    for (int maker = 0; maker < CSongData::kMakerCount; ++maker)
+        command += " '" + CatalogueFilePath(dir, maker) + "'";
     command += " > /dev/null";
     const auto start = Clock::now();
     if (std::system(command.c_str()) != 0)
@@ -70,8 +68,8 @@ double SortMilliseconds(const std::string& dir, const char* options)
 double FilesMegabytes(const std::string& dir)
 {
     std::uintmax_t bytes = 0;
-    for (const char* file : kFiles)
-        bytes += std::filesystem::file_size(std::filesystem::path(dir) / file);
+    for (int maker = 0; maker < CSongData::kMakerCount; ++maker)
+        bytes += std::filesystem::file_size(CatalogueFilePath(dir, maker));
     return static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 

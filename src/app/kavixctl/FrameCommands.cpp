@@ -11,8 +11,11 @@
 #include "StderrFeedback.h"
 #include "settings/PortMap.h"
 #include "settings/ProfileFile.h"
+#include "settings/SettingsKeys.h"
 #include "settings/SettingsLocation.h"
+#include "text/ShiftJis.h"
 #include "transmission/FrameBuilder.h"
+#include "transmission/HexLine.h"
 #include "transmission/Rcctl.h"
 #include "transmission/SystemClock.h"
 
@@ -21,26 +24,13 @@ namespace {
 // The program's own settings file: kavixctl sends where Kavix would.
 constexpr std::string_view kProgramName = "kavix";
 
-std::string FrameLine(const Frame& frame, int n)
-{
-    std::string line;
-    for (int i = 0; i < n; ++i) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, i == 0 ? "%02X" : " %02X", frame[i] & 0xFF);
-        line += hex;
-    }
-    return line;
-}
-
 // COM1 to COM4, in any case: the port index 0 to 3, else -1.
 int ComPortIndex(std::string_view name)
 {
     if (name.size() != 4)
         return -1;
-    for (int i = 0; i < 3; ++i) {
-        if ((name[i] & ~0x20) != "COM"[i])
-            return -1;
-    }
+    if (!ShiftJis::StartsWithIgnoringAsciiCase(name, "COM"))
+        return -1;
     const int index = name[3] - '1';
     return index >= 0 && index < PortMap::kPorts ? index : -1;
 }
@@ -97,7 +87,7 @@ int RunFrameCommand(int argc, char** argv)
             line = "error " + std::to_string(n) + ": "
                 + ScreenText::FromSjis(MakeCodeMessage(n)).toStdString();
         } else {
-            line = FrameLine(frame, n);
+            line = HexLine(WireBytes(frame, n));
         }
         line += '\n';
         std::fputs(line.c_str(), stdout);
@@ -139,7 +129,9 @@ int RunSendCommand(int argc, char** argv)
     const int comIndex = portArg != nullptr ? ComPortIndex(portArg) : -1;
     if (portArg == nullptr || comIndex >= 0) {
         ProfileFile settings(SettingsFilePath(kProgramName));
-        const int port = comIndex >= 0 ? comIndex : settings.GetInt("Global", "Port", 0);
+        const int port = comIndex >= 0
+            ? comIndex
+            : settings.GetInt(Settings::kGlobal, Settings::kPort, Settings::kDefaultPort);
         DevicePortOpener ports(settings, clock);
         CRcctl link(ports, clock, feedback);
         return link.Send(port, operands[0], operands[1]) ? 0 : 1;

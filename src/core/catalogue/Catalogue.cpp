@@ -13,10 +13,6 @@
 
 namespace {
 
-// File-name prefixes of makers 0 to 6: "<prefix>atl1.dat".
-constexpr std::array<const char*, CSongData::kMakerCount> kFilePrefix { "x", "u", "g", "j", "bt",
-    "p", "d" };
-
 // Catalogue indexes are ints; lines beyond this many are not read.
 constexpr std::uint32_t kMaxRecords = std::numeric_limits<int>::max();
 
@@ -178,7 +174,7 @@ void LoadCatalogue(const std::string& dataDir, Feedback& feedback, Catalogue& ca
 
     for (int maker = 0; maker < CSongData::kMakerCount; ++maker) {
         const auto index = static_cast<std::size_t>(maker);
-        const std::string path = dataDir + "/" + kFilePrefix[index] + "atl1.dat";
+        const std::string path = CatalogueFilePath(dataDir, maker);
         std::size_t size = 0;
         if (!ReadWholeFile(path, storage->files[index], size)) {
             FormatStatus(status, Text::kMsgCannotOpenFile, {}, path);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +14,22 @@ namespace {
 constexpr char kEndOfFile = 0x1A;
 constexpr std::size_t kMaxKept = std::size_t { 1 } << 62;
 
+// Makers 0 to 6: X2000, U-Kara, GIGA, JOYSOUND, BeMax's, Prologue21, DAM.
+constexpr const char* kFilePrefixes[] = { "x", "u", "g", "j", "bt", "p", "d" };
+
 } // namespace
+
+std::string CatalogueFileName(int maker)
+{
+    if (maker < 0 || maker >= static_cast<int>(std::size(kFilePrefixes)))
+        return {};
+    return std::string(kFilePrefixes[maker]) + "atl1.dat";
+}
+
+std::string CatalogueFilePath(std::string_view dataDir, int maker)
+{
+    return std::string(dataDir) + "/" + CatalogueFileName(maker);
+}
 
 CatalogueFileReader::CatalogueFileReader(char* data, std::size_t size)
     : m_pData(data)

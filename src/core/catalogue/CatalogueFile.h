@@ -30,6 +30,12 @@ private:
     std::size_t m_nPos = 0;
 };
 
+// Maker 0 to 6's catalogue file: the maker's prefix (x, u, g, j, bt, p, d)
+// and "atl1.dat".
+std::string CatalogueFileName(int maker);
+// That file in a data directory.
+std::string CatalogueFilePath(std::string_view dataDir, int maker);
+
 // Reads the whole file at path into data. False when it cannot be opened
 // for reading or is a directory. A read error ends the text where it
 // happened.

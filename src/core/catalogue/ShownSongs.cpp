@@ -4,6 +4,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "document/Feedback.h"
+#include "machine/MachineSelection.h"
 #include "text/StatusFormat.h"
 #include "text/StringTable.h"
 
@@ -21,9 +22,10 @@ MakerSet MakerBit(int maker)
 
 MakerSet MakersOfSelection(int selection, const MltsysArray& systems)
 {
-    if (selection < 10)
-        return MakerBit(selection);
-    const int system = selection / 10;
+    const MachineSelection machine(selection);
+    if (!machine.IsSystem())
+        return MakerBit(machine.Maker());
+    const int system = machine.System();
     if (system > kSystemCount)
         return 0;
     MakerSet makers = 0;

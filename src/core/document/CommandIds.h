@@ -8,16 +8,30 @@ enum : int {
     KeyDown = 32775,
     KeyUp = 32776,
     DirectSend = 32777,
-    EditSystem1 = 32783, // to 32786
+    // The integrated systems' settings dialogs, systems 1 to 4.
+    EditSystem1 = 32783,
+    EditSystem2 = 32784,
+    EditSystem3 = 32785,
     EditSystem4 = 32786,
     Directory = 32788,
     SaveSettings = 32791,
     ChangeMaker = 32792,
-    MakerX2000 = 32793, // to 32799, makers 0 to 6
+    // The machine menu: makers 0 to 6, then integrated systems 1 to 4.
+    MakerX2000 = 32793,
+    MakerUKara = 32794,
+    MakerGiga = 32795,
+    MakerJoysound = 32796,
+    MakerBemax = 32797,
+    MakerPrologue21 = 32798,
     MakerDam = 32799,
-    System1 = 32800, // to 32803, integrated systems 1 to 4
+    System1 = 32800,
+    System2 = 32801,
+    System3 = 32802,
     System4 = 32803,
-    Com1 = 32804, // to 32807
+    // The port menu: COM1 to COM4.
+    Com1 = 32804,
+    Com2 = 32805,
+    Com3 = 32806,
     Com4 = 32807,
     Find = 32808,
     About = 57664,

@@ -8,26 +8,20 @@
 
 #include "document/CommandIds.h"
 #include "machine/MachineCode.h"
+#include "machine/MachineSelection.h"
+#include "settings/SettingsKeys.h"
 #include "text/ShiftJis.h"
 #include "text/StringTable.h"
 
 namespace {
 
-constexpr const char* kGlobal = "Global";
-constexpr const char* kRecentFiles = "Recent File List";
-constexpr std::size_t kMaxRecentFiles = 4;
-constexpr int kMakerCount = 7;
+using namespace Settings;
 
-std::string Numbered(const char* format, int number)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, format, number);
-    return text;
-}
+constexpr int kMakerCount = 7;
 
 std::string SystemSection(int system)
 {
-    return Numbered("Mltsys%d", system);
+    return Numbered(kSystemSection, system);
 }
 
 bool IsMaker(int value)
@@ -59,7 +53,9 @@ struct CommandRange {
 const CommandRange kCommands[] = {
     { Cmd::MakerX2000, Cmd::MakerDam, [](CKavixDoc& doc, int maker) { doc.SelectMachine(maker); } },
     { Cmd::System1, Cmd::System4,
-        [](CKavixDoc& doc, int system) { doc.SelectMachine(10 * (system + 1)); } },
+        [](CKavixDoc& doc, int system) {
+            doc.SelectMachine(MachineSelection::OfSystem(system + 1).Value());
+        } },
     { Cmd::Com1, Cmd::Com4, [](CKavixDoc& doc, int port) { doc.SelectPort(port); } },
     { Cmd::Stop, Cmd::Stop, [](CKavixDoc& doc, int) { doc.SendKey("SP"); } },
     { Cmd::Start, Cmd::Start, [](CKavixDoc& doc, int) { doc.SendKey("ST"); } },
@@ -87,48 +83,48 @@ CKavixDoc::CKavixDoc(ProfileFile& settings, std::string programPath, Feedback& f
 
 void CKavixDoc::LoadSettings()
 {
-    m_nComPort = m_settings.GetInt(kGlobal, "Port", 0);
-    m_nMaker = m_settings.GetInt(kGlobal, "Maker", -1);
-    m_strDataDir = m_settings.GetString(kGlobal, "DataDir", "");
+    m_nComPort = m_settings.GetInt(kGlobal, kPort, kDefaultPort);
+    m_nMaker = m_settings.GetInt(kGlobal, kMaker, kDefaultMaker);
+    m_strDataDir = m_settings.GetString(kGlobal, kDataDir, "");
     if (m_strDataDir.empty())
         m_strDataDir = ShiftJis::DirectoryOf(m_programPath);
     for (int system = 1; system <= static_cast<int>(m_mltsys.size()); ++system) {
         CMltsysInfo& record = m_mltsys[static_cast<std::size_t>(system - 1)];
         const std::string section = SystemSection(system);
-        record.m_nType = m_settings.GetInt(section, "Type", 0);
-        record.m_strName = m_settings.GetString(section, "Name", "");
+        record.m_nType = m_settings.GetInt(section, kSystemType, kDefaultSystemType);
+        record.m_strName = m_settings.GetString(section, kSystemName, "");
         for (std::size_t slot = 0; slot < record.m_nSlot.size(); ++slot) {
-            record.m_nSlot[slot] = m_settings.GetInt(
-                section, Numbered("Maker%d", static_cast<int>(slot + 1)), CMltsysInfo::kUnassigned);
+            record.m_nSlot[slot] = m_settings.GetInt(section,
+                Numbered(kSystemSlot, static_cast<int>(slot + 1)), CMltsysInfo::kUnassigned);
         }
     }
 }
 
 void CKavixDoc::WriteSettings()
 {
-    m_settings.WriteInt(kGlobal, "Port", m_nComPort);
-    m_settings.WriteInt(kGlobal, "Maker", m_nMaker);
-    m_settings.WriteString(kGlobal, "DataDir", m_strDataDir);
+    m_settings.WriteInt(kGlobal, kPort, m_nComPort);
+    m_settings.WriteInt(kGlobal, kMaker, m_nMaker);
+    m_settings.WriteString(kGlobal, kDataDir, m_strDataDir);
     if (m_pWindows != nullptr) {
         const WindowRect rect = m_pWindows->MainWindowRect();
-        m_settings.WriteInt(kGlobal, "Wnd_x", rect.left);
-        m_settings.WriteInt(kGlobal, "Wnd_y", rect.top);
-        m_settings.WriteInt(kGlobal, "Wnd_cx", rect.right - rect.left);
-        m_settings.WriteInt(kGlobal, "Wnd_cy", rect.bottom - rect.top);
+        m_settings.WriteInt(kGlobal, kWindowX, rect.left);
+        m_settings.WriteInt(kGlobal, kWindowY, rect.top);
+        m_settings.WriteInt(kGlobal, kWindowWidth, rect.right - rect.left);
+        m_settings.WriteInt(kGlobal, kWindowHeight, rect.bottom - rect.top);
     }
     if (m_pSongView != nullptr) {
         for (int column = 0; column < 4; ++column)
             m_settings.WriteInt(
-                kGlobal, Numbered("Width%d", column + 1), m_pSongView->ColumnWidth(column));
+                kGlobal, Numbered(kColumnWidth, column + 1), m_pSongView->ColumnWidth(column));
     }
     for (int system = 1; system <= static_cast<int>(m_mltsys.size()); ++system) {
         const CMltsysInfo& record = m_mltsys[static_cast<std::size_t>(system - 1)];
         const std::string section = SystemSection(system);
-        m_settings.WriteInt(section, "Type", record.m_nType);
-        m_settings.WriteString(section, "Name", record.m_strName);
+        m_settings.WriteInt(section, kSystemType, record.m_nType);
+        m_settings.WriteString(section, kSystemName, record.m_strName);
         for (std::size_t slot = 0; slot < record.m_nSlot.size(); ++slot)
             m_settings.WriteInt(
-                section, Numbered("Maker%d", static_cast<int>(slot + 1)), record.m_nSlot[slot]);
+                section, Numbered(kSystemSlot, static_cast<int>(slot + 1)), record.m_nSlot[slot]);
     }
 }
 
@@ -144,8 +140,8 @@ bool CKavixDoc::OnOpenDocument(std::string_view path)
     m_openedPath = std::string(path);
     std::erase(m_recentFiles, *m_openedPath);
     m_recentFiles.insert(m_recentFiles.begin(), *m_openedPath);
-    if (m_recentFiles.size() > kMaxRecentFiles)
-        m_recentFiles.resize(kMaxRecentFiles);
+    if (m_recentFiles.size() > std::size_t(kMaxRecentFiles))
+        m_recentFiles.resize(std::size_t(kMaxRecentFiles));
     return true;
 }
 
@@ -159,8 +155,8 @@ void CKavixDoc::OnCloseDocument()
 void CKavixDoc::ReadRecentFiles()
 {
     m_recentFiles.clear();
-    for (int entry = 1; entry <= static_cast<int>(kMaxRecentFiles); ++entry) {
-        std::string path = m_settings.GetString(kRecentFiles, Numbered("File%d", entry), "");
+    for (int entry = 1; entry <= kMaxRecentFiles; ++entry) {
+        std::string path = m_settings.GetString(kRecentFiles, Numbered(kRecentFile, entry), "");
         if (!path.empty()
             && std::find(m_recentFiles.begin(), m_recentFiles.end(), path) == m_recentFiles.end())
             m_recentFiles.push_back(std::move(path));
@@ -172,7 +168,7 @@ void CKavixDoc::WriteRecentFiles()
     m_settings.RemoveSection(kRecentFiles);
     for (std::size_t entry = 0; entry < m_recentFiles.size(); ++entry)
         m_settings.WriteString(
-            kRecentFiles, Numbered("File%d", static_cast<int>(entry + 1)), m_recentFiles[entry]);
+            kRecentFiles, Numbered(kRecentFile, static_cast<int>(entry + 1)), m_recentFiles[entry]);
 }
 
 void CKavixDoc::LoadCatalogue()
@@ -257,11 +253,7 @@ void CKavixDoc::SendKey(std::string_view code)
 // since the dialog offers only that maker.
 void CKavixDoc::TakeDialogMaker(int dialogMaker)
 {
-    if (dialogMaker < 0 || dialogMaker > 9)
-        return;
-    const std::int64_t selection = std::int64_t { 10 } * (m_nMaker / 10) + dialogMaker;
-    if (selection <= std::numeric_limits<int>::max())
-        m_nMaker = static_cast<int>(selection);
+    m_nMaker = MachineSelection(m_nMaker).WithDialogMaker(dialogMaker).Value();
 }
 
 bool CKavixDoc::IsChecked(int id) const
@@ -269,7 +261,7 @@ bool CKavixDoc::IsChecked(int id) const
     if (id >= Cmd::MakerX2000 && id <= Cmd::MakerDam)
         return m_nMaker == id - Cmd::MakerX2000;
     if (id >= Cmd::System1 && id <= Cmd::System4)
-        return m_nMaker / 10 == id - Cmd::System1 + 1;
+        return MachineSelection(m_nMaker).System() == id - Cmd::System1 + 1;
     if (id >= Cmd::Com1 && id <= Cmd::Com4)
         return m_nComPort == id - Cmd::Com1;
     return false;
@@ -306,12 +298,13 @@ void CKavixDoc::FillSendData(SendDialogData& data, const CSongData& song) const
     data.m_strCategory = fields[1];
     data.m_strTitle = fields[2];
     data.m_strSinger = fields[3];
-    if (m_nMaker < 10) {
+    const MachineSelection machine(m_nMaker);
+    if (!machine.IsSystem()) {
         data.m_strNumber = MakerNumber(fields, m_nMaker);
         data.m_nMaker = m_nMaker;
         return;
     }
-    const int system = m_nMaker / 10;
+    const int system = machine.System();
     const CMltsysInfo* record = SystemRecord(m_mltsys, system);
     if (record == nullptr)
         return;
@@ -319,7 +312,7 @@ void CKavixDoc::FillSendData(SendDialogData& data, const CSongData& song) const
         const std::string_view number = MakerNumber(fields, maker);
         if (!number.empty()) {
             data.m_strNumber = number;
-            data.m_nMaker = 10 * system + maker;
+            data.m_nMaker = MachineSelection::OfSystem(system).WithDialogMaker(maker).Value();
             return;
         }
     }

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "machine/MachineSelection.h"
+
 namespace {
 
 constexpr std::string_view kMakerLetters = "XUGJBPD";
@@ -13,14 +15,15 @@ constexpr int kSystems = 4;
 
 std::string GetMachineCode(int selection, const MltsysArray& systems)
 {
-    if (selection < 0)
-        return {};
-    if (selection < 10)
-        return selection < kMakers ? std::string(1, kMakerLetters[selection]) : std::string();
+    const MachineSelection machine(selection);
+    if (!machine.IsSystem()) {
+        const int maker = machine.Maker();
+        return maker >= 0 && maker < kMakers ? std::string(1, kMakerLetters[maker]) : std::string();
+    }
 
     // Integrated system s, addressed for maker m.
-    const int s = selection / 10;
-    const int m = selection % 10;
+    const int s = machine.System();
+    const int m = machine.Maker();
     if (s > kSystems || m >= kMakers)
         return {};
     const CMltsysInfo& system = systems[s - 1];

@@ -1,12 +1,12 @@
 #include "settings/PortMap.h"
 
 #include "settings/ProfileFile.h"
+#include "settings/SettingsKeys.h"
 
 namespace PortMap {
 
 namespace {
 
-constexpr std::string_view kSection = "Ports";
 constexpr std::string_view kSimulated = "sim";
 
 } // namespace
@@ -15,18 +15,15 @@ std::string DefaultDevice(int port)
 {
     if (port < 0 || port >= kPorts)
         return {};
-#ifdef _WIN32
-    return "COM" + std::to_string(port + 1);
-#else
     return "/dev/ttyS" + std::to_string(port);
-#endif
 }
 
 std::string Device(const ProfileFile& settings, int port)
 {
     if (port < 0 || port >= kPorts)
         return {};
-    return settings.GetString(kSection, "COM" + std::to_string(port + 1), DefaultDevice(port));
+    return settings.GetString(
+        Settings::kPorts, Settings::Numbered(Settings::kPortKey, port + 1), DefaultDevice(port));
 }
 
 std::optional<std::string> SimulatedUnitLog(std::string_view device)

@@ -30,28 +30,11 @@ std::string_view Trim(std::string_view text)
     return text;
 }
 
-char FoldAscii(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // Names match without regard to the case of single-byte letters; the second
 // byte of a double-byte character is compared as it is.
 bool SameName(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t pos = 0; pos < a.size();) {
-        const std::size_t length = ShiftJis::CharLength(a, pos);
-        if (length == 2) {
-            if (a.substr(pos, 2) != b.substr(pos, 2))
-                return false;
-        } else if (FoldAscii(a[pos]) != FoldAscii(b[pos])) {
-            return false;
-        }
-        pos += length;
-    }
-    return true;
+    return ShiftJis::EqualIgnoringAsciiCase(a, b);
 }
 
 std::string_view OneLine(std::string_view value)
@@ -292,14 +275,7 @@ std::optional<std::string> ProfileFile::Find(std::string_view section, std::stri
     const auto value = text.Find(Trim(section), Trim(key));
     if (!value)
         return std::nullopt;
-    std::size_t length = 0;
-    while (length < value->size()) {
-        const std::size_t next = length + ShiftJis::CharLength(*value, length);
-        if (next > kMaxValueLength)
-            break;
-        length = next;
-    }
-    return std::string(value->substr(0, length));
+    return std::string(ShiftJis::PrefixWithin(*value, kMaxValueLength));
 }
 
 int ProfileFile::GetInt(std::string_view section, std::string_view key, int defaultValue) const

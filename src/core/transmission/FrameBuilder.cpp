@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "text/ShiftJis.h"
 #include "text/StringTable.h"
 
 namespace {
@@ -88,25 +89,9 @@ constexpr std::size_t kMinX2000Keys = 2;
 
 constexpr int kMaxKeys = 12;
 
-char AsciiUpper(char c)
-{
-    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
-}
-
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (AsciiUpper(a[i]) != AsciiUpper(b[i]))
-            return false;
-    }
-    return true;
 }
 
 // The key of one character of a song number; kNone for a character the
@@ -197,109 +182,142 @@ void FinishDam(FrameWriter& out, const int* keys, std::size_t count, const KeyRo
     out.Append(row[kSE]);
 }
 
+// The row of the key-code table for a machine code's letter (either case),
+// or -1.
+int RowOf(std::string_view machineCode)
+{
+    if (machineCode.empty())
+        return -1;
+    const std::size_t found = kLetters.find(ShiftJis::AsciiUpper(machineCode[0]));
+    return found == std::string_view::npos ? -1 : int(found);
+}
+
+// A song number: the machine's prefix (the slot of an integrated system),
+// the number's keys, and the machine's way of finishing them. Returns 0 or
+// an error code; alisaASelectKey is the "SE" key of row A, which a number
+// for an ALISA3 (A) system replaces by the slot's machine key.
+int AppendSongNumber(
+    FrameWriter& out, int r, char slot, std::string_view number, int& alisaASelectKey)
+{
+    const KeyRow& row = kKeyCodes[r];
+    switch (r) {
+    case kDam:
+        out.Append(kDamPrefix);
+        break;
+    case kAlisaA:
+        if (slot < '0' || slot > '4')
+            return FrameBuilder::kBadMaker;
+        alisaASelectKey = kAlisaMachineKeyBase + (slot - '0');
+        break;
+    case kAlisaZ:
+        if (slot < '1' || slot > '4')
+            return FrameBuilder::kBadMaker;
+        out.Append(kAlisaMachineKeyBase + (slot - '0'));
+        break;
+    case kToei:
+        if (slot < '1' || slot > '8')
+            return FrameBuilder::kBadMaker;
+        out.Append(kToeiSlotKeys[slot - '1']);
+        break;
+    default:
+        break;
+    }
+
+    int keys[kMaxKeys];
+    std::size_t count = 0;
+    for (const char c : number) {
+        if (c == '-')
+            continue;
+        const int key = NumberKey(row, c);
+        if (key == kNone || count == kMaxNumberKeys[r])
+            return FrameBuilder::kBadNumber;
+        keys[count++] = key;
+    }
+    if (r == kX2000 && count < kMinX2000Keys)
+        return FrameBuilder::kBadNumber;
+
+    switch (r) {
+    case kX2000:
+        FinishX2000(out, keys, count, row[kSE]);
+        break;
+    case kGiga:
+        FinishGiga(out, keys, count, row[kDigit0]);
+        break;
+    case kPrologue21:
+        FinishPrologue21(out, keys, count);
+        break;
+    case kDam:
+        FinishDam(out, keys, count, row);
+        break;
+    default:
+        for (std::size_t i = 0; i < count; ++i)
+            out.Append(keys[i]);
+        out.Append(r == kAlisaA ? alisaASelectKey : row[kSE]);
+        break;
+    }
+    return 0;
+}
+
+// A function code, whatever the slot: the controller takes it with its
+// type's header. Returns 0 or an error code.
+int AppendFunctionCode(FrameWriter& out, int r, std::string_view code, int alisaASelectKey)
+{
+    const KeyRow& row = kKeyCodes[r];
+    for (std::size_t f = 0; f < std::size(kFunctionCodes); ++f) {
+        if (ShiftJis::EqualIgnoringAsciiCase(code, kFunctionCodes[f])) {
+            const int key = f == 0 && r == kAlisaA ? alisaASelectKey : row[kSE + int(f)];
+            if (key == kNone)
+                break;
+            out.Append(key);
+            return 0;
+        }
+    }
+    return FrameBuilder::kBadFunction;
+}
+
 } // namespace
 
 int FrameBuilder::MakeCode(Frame& frame, std::string_view machineCode, std::string_view text)
 {
-    if (machineCode.empty())
-        return -1;
-    const char letter = char(machineCode[0] & ~0x20);
-    const std::size_t found = kLetters.find(letter);
-    if (found == std::string_view::npos)
-        return -1;
-    const int r = int(found);
+    const int r = RowOf(machineCode);
+    if (r < 0)
+        return kBadMaker;
     const KeyRow& row = kKeyCodes[r];
-    auto selectKey = [&]() { return r == kAlisaA ? m_alisaASelectKey : row[kSE]; };
-
     FrameWriter out(frame);
     out.Append(kStartByte);
     out.Append(row[kHeader1]);
     out.Append(row[kHeader2]);
     out.Append(row[kHeader3]);
 
-    if (!text.empty() && IsDigit(text[0])) {
-        const char slot = machineCode.size() > 1 ? machineCode[1] : '\0';
-        switch (r) {
-        case kDam:
-            out.Append(kDamPrefix);
-            break;
-        case kAlisaA:
-            if (slot < '0' || slot > '4')
-                return -1;
-            m_alisaASelectKey = kAlisaMachineKeyBase + (slot - '0');
-            break;
-        case kAlisaZ:
-            if (slot < '1' || slot > '4')
-                return -1;
-            out.Append(kAlisaMachineKeyBase + (slot - '0'));
-            break;
-        case kToei:
-            if (slot < '1' || slot > '8')
-                return -1;
-            out.Append(kToeiSlotKeys[slot - '1']);
-            break;
-        default:
-            break;
-        }
+    const bool isNumber = !text.empty() && IsDigit(text[0]);
+    const int error = isNumber ? AppendSongNumber(out, r,
+                          machineCode.size() > 1 ? machineCode[1] : '\0', text, m_alisaASelectKey)
+                               : AppendFunctionCode(out, r, text, m_alisaASelectKey);
+    if (error != 0)
+        return error;
 
-        int keys[kMaxKeys];
-        std::size_t count = 0;
-        for (const char c : text) {
-            if (c == '-')
-                continue;
-            const int key = NumberKey(row, c);
-            if (key == kNone || count == kMaxNumberKeys[r])
-                return -2;
-            keys[count++] = key;
-        }
-        if (r == kX2000 && count < kMinX2000Keys)
-            return -2;
-
-        switch (r) {
-        case kX2000:
-            FinishX2000(out, keys, count, row[kSE]);
-            break;
-        case kGiga:
-            FinishGiga(out, keys, count, row[kDigit0]);
-            break;
-        case kPrologue21:
-            FinishPrologue21(out, keys, count);
-            break;
-        case kDam:
-            FinishDam(out, keys, count, row);
-            break;
-        default:
-            for (std::size_t i = 0; i < count; ++i)
-                out.Append(keys[i]);
-            out.Append(selectKey());
-            break;
-        }
-    } else {
-        int key = kNone;
-        for (std::size_t f = 0; f < std::size(kFunctionCodes); ++f) {
-            if (EqualsIgnoringAsciiCase(text, kFunctionCodes[f])) {
-                key = f == 0 ? selectKey() : row[kSE + int(f)];
-                break;
-            }
-        }
-        if (key == kNone)
-            return -3;
-        out.Append(key);
-    }
-
+    // Header 1 carries the number of entries after it in its low nibble.
     const int n = int(out.Count());
     frame[1] |= n - 2;
     return n;
 }
 
+std::vector<std::uint8_t> WireBytes(const Frame& frame, int count)
+{
+    std::vector<std::uint8_t> bytes;
+    for (int i = 0; i < count && i < int(frame.size()); ++i)
+        bytes.push_back(static_cast<std::uint8_t>(frame[std::size_t(i)] & 0xFF));
+    return bytes;
+}
+
 const char* MakeCodeMessage(int code)
 {
     switch (code) {
-    case -1:
+    case FrameBuilder::kBadMaker:
         return Text::kMsgBadMaker;
-    case -2:
+    case FrameBuilder::kBadNumber:
         return Text::kMsgBadNumber;
-    case -3:
+    case FrameBuilder::kBadFunction:
         return Text::kMsgBadFunction;
     default:
         return "";

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "transmission/Clock.h"
+#include "transmission/HexLine.h"
 
 namespace {
 
@@ -147,13 +148,7 @@ void SimulatedUnit::Log(const std::vector<std::uint8_t>& frame) const
 {
     if (m_logPath.empty())
         return;
-    std::string line = LocalTimestamp() + '\t';
-    for (std::size_t i = 0; i < frame.size(); ++i) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, i == 0 ? "%02X" : " %02X", frame[i]);
-        line += hex;
-    }
-    line += '\n';
+    const std::string line = LocalTimestamp() + '\t' + HexLine(frame) + '\n';
     if (std::FILE* file = std::fopen(m_logPath.c_str(), "ab")) {
         std::fwrite(line.data(), 1, line.size(), file);
         std::fclose(file);

@@ -12,6 +12,7 @@
 #include "ScreenText.h"
 #include "catalogue/SongData.h"
 #include "dialogs/ShiftJisValidator.h"
+#include "machine/MachineSelection.h"
 #include "text/StringTable.h"
 
 namespace {
@@ -150,13 +151,14 @@ void CSendDataDlg::OnInitDialog()
     else
         setWindowTitle(ScreenText::FromSjis(Text::kSendCaptionDirect));
 
-    if (m_nMaker < 10) {
+    const MachineSelection machine(m_nMaker);
+    if (!machine.IsSystem()) {
         // A single maker (or none) is fixed by the machine selection.
         m_cbMaker->setEnabled(false);
     } else {
         // An integrated system: the user may address another of its makers.
         m_cbMaker->setEnabled(true);
-        m_nMaker %= 10;
+        m_nMaker = machine.Maker();
         m_cbMaker->setCurrentIndex(m_nMaker < m_cbMaker->count() ? m_nMaker : -1);
     }
     m_btnOk->setFocus();

@@ -20,19 +20,16 @@
 #include "mainwindow/FrameResources.h"
 #include "mainwindow/GuiClock.h"
 #include "mainwindow/GuiFeedback.h"
+#include "settings/SettingsKeys.h"
 #include "text/StringTable.h"
 
 namespace {
 
-// The settings' marker for "the window system chooses" (CW_USEDEFAULT).
-constexpr int kUseDefault = INT_MIN;
 constexpr int kDefaultWidth = 640;
 constexpr int kDefaultHeight = 480;
 constexpr qint64 kPaintIntervalMs = 30;
 constexpr int kCloseRetryMs = 100;
 constexpr int kFrameWaitMs = 2000;
-
-constexpr const char* kGlobal = "Global";
 
 bool IsMachineItem(int id)
 {
@@ -75,10 +72,11 @@ CMainFrame::CMainFrame(CKavixDoc& doc, QWidget* parent)
     m_paintTimer.start();
 
     ProfileFile& settings = m_doc.Settings();
-    const int x = settings.GetInt(kGlobal, "Wnd_x", kUseDefault);
-    const int y = settings.GetInt(kGlobal, "Wnd_y", kUseDefault);
-    const int cx = settings.GetInt(kGlobal, "Wnd_cx", kUseDefault);
-    const int cy = settings.GetInt(kGlobal, "Wnd_cy", kUseDefault);
+    using namespace Settings;
+    const int x = settings.GetInt(kGlobal, kWindowX, kUseDefault);
+    const int y = settings.GetInt(kGlobal, kWindowY, kUseDefault);
+    const int cx = settings.GetInt(kGlobal, kWindowWidth, kUseDefault);
+    const int cy = settings.GetInt(kGlobal, kWindowHeight, kUseDefault);
     // As at window creation, the x coordinate and the width decide: with x
     // left to the window system, y is not looked at; likewise cx and cy.
     if (x != kUseDefault)
@@ -103,9 +101,10 @@ bool CMainFrame::Create()
 
     // Only 0 hides a bar; any other number shows it.
     ProfileFile& settings = m_doc.Settings();
-    if (settings.GetInt(kGlobal, "ShowToolBar", 1) == 0)
+    using namespace Settings;
+    if (settings.GetInt(kGlobal, kShowToolBar, kDefaultShowBar) == 0)
         m_pToolBar->hide();
-    if (settings.GetInt(kGlobal, "ShowStatusBar", 1) == 0)
+    if (settings.GetInt(kGlobal, kShowStatusBar, kDefaultShowBar) == 0)
         statusBar()->hide();
     return true;
 }
@@ -389,8 +388,8 @@ void CMainFrame::WriteBarKeys()
     // Hidden is asked of each bar itself: once the main window is hidden,
     // no bar would count as visible.
     ProfileFile& settings = m_doc.Settings();
-    settings.WriteInt(kGlobal, "ShowToolBar", m_pToolBar->isHidden() ? 0 : 1);
-    settings.WriteInt(kGlobal, "ShowStatusBar", statusBar()->isHidden() ? 0 : 1);
+    settings.WriteInt(Settings::kGlobal, Settings::kShowToolBar, m_pToolBar->isHidden() ? 0 : 1);
+    settings.WriteInt(Settings::kGlobal, Settings::kShowStatusBar, statusBar()->isHidden() ? 0 : 1);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

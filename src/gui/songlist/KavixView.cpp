@@ -10,22 +10,14 @@
 #include "catalogue/ShownSongs.h"
 #include "document/CommandIds.h"
 #include "document/Feedback.h"
+#include "settings/SettingsKeys.h"
 #include "songlist/FindDlg.h"
 #include "text/StringTable.h"
 
 namespace {
 
-struct ColumnSpec {
-    const char* title;
-    int defaultWidth;
-};
-
-constexpr std::array<ColumnSpec, 4> kColumns { {
-    { Text::kColumnWork, 135 },
-    { Text::kColumnCategory, 40 },
-    { Text::kColumnTitle, 200 },
-    { Text::kColumnSinger, 150 },
-} };
+constexpr std::array<const char*, 4> kColumnTitles { Text::kColumnWork, Text::kColumnCategory,
+    Text::kColumnTitle, Text::kColumnSinger };
 
 } // namespace
 
@@ -49,26 +41,28 @@ CKavixView::~CKavixView()
 void CKavixView::MakeColumns()
 {
     QStringList titles;
-    for (const ColumnSpec& column : kColumns)
-        titles << ScreenText::FromSjis(column.title);
+    for (const char* title : kColumnTitles)
+        titles << ScreenText::FromSjis(title);
     m_model.SetColumns(titles);
-    for (int c = 0; c < int(kColumns.size()); ++c) {
-        const std::string key = "Width" + std::to_string(c + 1);
-        Header()->resizeSection(
-            c, m_doc.Settings().GetInt("Global", key, kColumns[std::size_t(c)].defaultWidth));
+    for (int c = 0; c < int(kColumnTitles.size()); ++c) {
+        Header()->resizeSection(c,
+            m_doc.Settings().GetInt(Settings::kGlobal,
+                Settings::Numbered(Settings::kColumnWidth, c + 1),
+                Settings::kDefaultColumnWidths[c]));
     }
 }
 
 void CKavixView::FillList()
 {
     SetWholeRowSelect(true);
-    m_doc.m_pSongView = this;
     const MakerSet makers = MakersOfSelection(m_doc.m_nMaker, m_doc.m_mltsys);
 
     if (!m_bColumnsMade) {
         m_doc.LoadCatalogue();
         MakeColumns();
         m_bColumnsMade = true;
+        // From now on the document's save asks this view for its widths.
+        m_doc.m_pSongView = this;
     }
 
     const int firstSelected = FirstSelectedRow();

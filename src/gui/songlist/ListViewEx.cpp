@@ -10,7 +10,6 @@
 #include <QScrollBar>
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 
 #include "ScreenText.h"
@@ -27,28 +26,6 @@ constexpr int kFirstColumnInset = 2;
 constexpr int kOtherColumnInset = 6;
 constexpr int kTextFlags = Qt::TextSingleLine | Qt::AlignVCenter | Qt::TextDontClip;
 
-std::string_view LimitCell(std::string_view text)
-{
-    if (text.size() <= kMaxCellBytes)
-        return text;
-    std::size_t end = 0;
-    while (end < text.size()) {
-        const std::size_t next = end + ShiftJis::CharLength(text, end);
-        if (next > kMaxCellBytes)
-            break;
-        end = next;
-    }
-    return text.substr(0, end);
-}
-
-std::size_t CharacterCount(std::string_view text)
-{
-    std::size_t count = 0;
-    for (std::size_t pos = 0; pos < text.size(); pos += ShiftJis::CharLength(text, pos))
-        ++count;
-    return count;
-}
-
 // One cell's text on the screen. It is decoded once; its prefixes, which
 // shortening measures one after another, are taken from that decoding when
 // every Shift-JIS character became one screen character.
@@ -58,14 +35,14 @@ public:
         : m_sjis(sjis)
         , m_screen(ScreenText::FromSjis(sjis))
         , m_metrics(metrics)
-        , m_bOneToOne(qsizetype(CharacterCount(sjis)) == m_screen.size())
+        , m_bOneToOne(qsizetype(ShiftJis::CharacterCount(sjis)) == m_screen.size())
     {
     }
 
     QString Screen(std::string_view sjis) const
     {
         if (sjis.data() == m_sjis.data() && m_bOneToOne && sjis.size() <= m_sjis.size())
-            return m_screen.left(qsizetype(CharacterCount(sjis)));
+            return m_screen.left(qsizetype(ShiftJis::CharacterCount(sjis)));
         return ScreenText::FromSjis(sjis);
     }
 
@@ -79,26 +56,6 @@ private:
     const QFontMetrics& m_metrics;
     bool m_bOneToOne;
 };
-
-// Whole characters compared; single-byte letters in either case.
-bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix)
-{
-    if (text.size() < prefix.size())
-        return false;
-    for (std::size_t pos = 0; pos < prefix.size();) {
-        const std::size_t length = ShiftJis::CharLength(prefix, pos);
-        if (length == 1) {
-            const auto a = static_cast<unsigned char>(text[pos]);
-            const auto b = static_cast<unsigned char>(prefix[pos]);
-            if (a != b && !(a < 0x80 && b < 0x80 && std::tolower(a) == std::tolower(b)))
-                return false;
-        } else if (text.substr(pos, length) != prefix.substr(pos, length)) {
-            return false;
-        }
-        pos += length;
-    }
-    return true;
-}
 
 Qt::Alignment HorizontalAlignment(const QVariant& alignment)
 {
@@ -310,7 +267,7 @@ void CListViewEx::keyboardSearch(const QString& search)
     const int start = focused < 0 ? 0 : (goingOn ? focused : focused + 1);
     for (int i = 0; i < count; ++i) {
         const int row = (start + i) % count;
-        if (StartsWithIgnoringAsciiCase(CellText(row, 0), m_typed)) {
+        if (ShiftJis::StartsWithIgnoringAsciiCase(CellText(row, 0), m_typed)) {
             const QModelIndex index = model()->index(row, 0);
             selectionModel()->setCurrentIndex(
                 index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -484,7 +441,7 @@ void CListViewEx::DrawRow(QPainter& painter, int row)
         const int cellWidth = m_header->sectionSize(column);
         const QRect cell(cellLeft, band.top(), cellWidth, m_nRowHeight);
         cellLeft += cellWidth;
-        const std::string_view text = LimitCell(CellText(row, column));
+        const std::string_view text = ShiftJis::PrefixWithin(CellText(row, column), kMaxCellBytes);
         if (text.empty() || cell.right() < 0 || cell.left() > viewport()->width())
             continue;
 

@@ -136,11 +136,7 @@ inline std::vector<std::uint8_t> FrameBytes(std::string_view machineCode, std::s
 {
     FrameBuilder builder;
     Frame frame {};
-    const int entries = builder.MakeCode(frame, machineCode, text);
-    std::vector<std::uint8_t> bytes;
-    for (int i = 0; i < entries; ++i)
-        bytes.push_back(static_cast<std::uint8_t>(frame[std::size_t(i)]));
-    return bytes;
+    return WireBytes(frame, builder.MakeCode(frame, machineCode, text));
 }
 
 // A document over a settings file in a temporary directory, with the

@@ -47,13 +47,15 @@ INSTANTIATE_TEST_SUITE_P(Commands, DocCommandTest,
     testing::Values(
         CommandCase { "X2000", -1, Cmd::MakerX2000, 0, { Cmd::MakerX2000, Cmd::Com1 }, 1 },
         CommandCase { "Dam", 0, Cmd::MakerDam, 6, { Cmd::MakerDam, Cmd::Com1 }, 1 },
-        CommandCase { "Joysound", 6, 32796, 3, { 32796, Cmd::Com1 }, 1 },
-        CommandCase { "SameMakerAgainRefills", 3, 32796, 3, { 32796, Cmd::Com1 }, 1 },
+        CommandCase { "Joysound", 6, Cmd::MakerJoysound, 3, { Cmd::MakerJoysound, Cmd::Com1 }, 1 },
+        CommandCase { "SameMakerAgainRefills", 3, Cmd::MakerJoysound, 3,
+            { Cmd::MakerJoysound, Cmd::Com1 }, 1 },
         CommandCase { "System1", 6, Cmd::System1, 10, { Cmd::System1, Cmd::Com1 }, 1 },
-        CommandCase { "SameSystemAgainDropsTheMaker", 23, 32801, 20, { 32801, Cmd::Com1 }, 1 },
+        CommandCase {
+            "SameSystemAgainDropsTheMaker", 23, Cmd::System2, 20, { Cmd::System2, Cmd::Com1 }, 1 },
         CommandCase { "System4", 23, Cmd::System4, 40, { Cmd::System4, Cmd::Com1 }, 1 },
         CommandCase { "SystemWithMakerKeepsSystemChecked", 23, Cmd::SaveSettings, 23,
-            { 32801, Cmd::Com1 }, 0 },
+            { Cmd::System2, Cmd::Com1 }, 0 },
         CommandCase { "NothingSelected", -1, Cmd::SaveSettings, -1, { Cmd::Com1 }, 0 }),
     [](const testing::TestParamInfo<CommandCase>& row) { return row.param.name; });
 
@@ -136,7 +138,7 @@ TEST_F(DocTest, DirectSendWithinASystemRecordsTheMaker)
 {
     CKavixDoc& doc = Start();
     doc.m_mltsys[1] = { 0, "", { 6, 3, 7, 7, 7, 7, 7, 7 } };
-    doc.OnCommand(32801);
+    doc.OnCommand(Cmd::System2);
     m_windows.m_answers = { Ok(3, "1234") };
     doc.OnCommand(Cmd::DirectSend);
 
@@ -148,7 +150,7 @@ TEST_F(DocTest, DirectSendWithinASystemRecordsTheMaker)
             + opened.m_strSinger,
         "");
     EXPECT_EQ(doc.m_nMaker, 23);
-    EXPECT_EQ(CheckedItems(doc), (std::vector<int> { 32801, Cmd::Com1 }));
+    EXPECT_EQ(CheckedItems(doc), (std::vector<int> { Cmd::System2, Cmd::Com1 }));
     EXPECT_EQ(m_ports.m_wire, FrameBytes("A2", "1234"));
     EXPECT_TRUE(m_feedback.messages.empty());
 }

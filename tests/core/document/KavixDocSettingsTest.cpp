@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "DocTestSupport.h"
+#include "document/CommandIds.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ TEST_F(DocSettingsTest, OutOfRangeValuesAreKeptAndHarmless)
     EXPECT_EQ(doc.m_nComPort, 9);
     EXPECT_EQ(doc.m_mltsys[1].m_nType, 9);
     EXPECT_EQ(doc.m_mltsys[1].m_nSlot[2], 2147483647);
-    for (int id = 32773; id <= 32808; ++id)
+    for (int id = Cmd::Stop; id <= Cmd::Find; ++id)
         EXPECT_EQ(doc.IsChecked(id), false) << id;
     EXPECT_EQ(doc.SystemItemText(0), "");
     EXPECT_EQ(doc.SystemItemText(5), "");

@@ -15,6 +15,7 @@
 
 #include "ScreenText.h"
 #include "catalogue/Catalogue.h"
+#include "catalogue/CatalogueFile.h"
 #include "dialogs/SendDataDlg.h"
 #include "dialogs/ShiftJisValidator.h"
 #include "document/Feedback.h"
@@ -303,13 +304,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        const char* const prefixes[] = { "x", "u", "g", "j", "bt", "p", "d" };
-        for (const char* prefix : prefixes) {
+        for (int maker = 0; maker < CSongData::kMakerCount; ++maker) {
             std::ofstream file(
-                m_dir.filePath(QString("%1atl1.dat").arg(prefix)).toStdString(), std::ios::binary);
-            if (std::string(prefix) == "g")
+                CatalogueFilePath(m_dir.path().toStdString(), maker), std::ios::binary);
+            if (maker == 2) // GIGA
                 file << "key\t" << kWork << "\tOP\t" << kTitle << "\t" << kSinger << "\t1111\r\n";
-            if (std::string(prefix) == "d")
+            if (maker == 6) // DAM
                 file << "key\t" << kWork << "\tOP\t" << kTitle << "\t" << kSinger
                      << "\t2222-33\r\n";
         }

@@ -137,42 +137,42 @@ TEST_F(MainFrameTest, MenuBarHoldsEveryItemWithItsTextAndCommandInOrder)
     const QString port = settingsMenu + " > " + Screen("通信ポート(&P)");
     const QString help = Screen("ﾍﾙﾌﾟ(&H)");
     const std::vector<MenuRow> expected = {
-        { file, 57665, Screen("終了(&X)") },
+        { file, Cmd::Exit, Screen("終了(&X)") },
         { control, 0, Screen("機種設定(&C)") },
-        { machine, 32793, "&X2000" },
-        { machine, 32794, "&U-Kara" },
-        { machine, 32795, "&GIGA" },
-        { machine, 32796, "&JOYSOUND" },
-        { machine, 32797, Screen("&BeMax's(東映)") },
-        { machine, 32798, "&Prologue21" },
-        { machine, 32799, "&DAM" },
-        { machine, 32800, Screen("統合システム(&1)") },
-        { machine, 32801, Screen("統合システム(&2)") },
-        { machine, 32802, Screen("統合システム(&3)") },
-        { machine, 32803, Screen("統合システム(&4)") },
+        { machine, Cmd::MakerX2000, "&X2000" },
+        { machine, Cmd::MakerUKara, "&U-Kara" },
+        { machine, Cmd::MakerGiga, "&GIGA" },
+        { machine, Cmd::MakerJoysound, "&JOYSOUND" },
+        { machine, Cmd::MakerBemax, Screen("&BeMax's(東映)") },
+        { machine, Cmd::MakerPrologue21, "&Prologue21" },
+        { machine, Cmd::MakerDam, "&DAM" },
+        { machine, Cmd::System1, Screen("統合システム(&1)") },
+        { machine, Cmd::System2, Screen("統合システム(&2)") },
+        { machine, Cmd::System3, Screen("統合システム(&3)") },
+        { machine, Cmd::System4, Screen("統合システム(&4)") },
         { control, 0, "-" },
-        { control, 32777, Screen("直接送信(&D)...\tCtrl+D") },
-        { control, 32773, Screen("演奏ストップ(&S)") },
-        { control, 32774, Screen("演奏スタート(&T)") },
-        { control, 32776, Screen("キーUP(&+)") },
-        { control, 32775, Screen("キーDOWN(&-)") },
-        { viewMenu, 32808, Screen("検索(&F)...\tCtrl+F") },
+        { control, Cmd::DirectSend, Screen("直接送信(&D)...\tCtrl+D") },
+        { control, Cmd::Stop, Screen("演奏ストップ(&S)") },
+        { control, Cmd::Start, Screen("演奏スタート(&T)") },
+        { control, Cmd::KeyUp, Screen("キーUP(&+)") },
+        { control, Cmd::KeyDown, Screen("キーDOWN(&-)") },
+        { viewMenu, Cmd::Find, Screen("検索(&F)...\tCtrl+F") },
         { viewMenu, 0, "-" },
-        { viewMenu, 59392, Screen("ﾂｰﾙ ﾊﾞｰ(&T)") },
-        { viewMenu, 59393, Screen("ｽﾃｰﾀｽ ﾊﾞｰ(&S)") },
-        { settingsMenu, 32783, Screen("統合システム(&1)") },
-        { settingsMenu, 32784, Screen("統合システム(&2)") },
-        { settingsMenu, 32785, Screen("統合システム(&3)") },
-        { settingsMenu, 32786, Screen("統合システム(&4)") },
+        { viewMenu, Cmd::ToolBar, Screen("ﾂｰﾙ ﾊﾞｰ(&T)") },
+        { viewMenu, Cmd::StatusBar, Screen("ｽﾃｰﾀｽ ﾊﾞｰ(&S)") },
+        { settingsMenu, Cmd::EditSystem1, Screen("統合システム(&1)") },
+        { settingsMenu, Cmd::EditSystem2, Screen("統合システム(&2)") },
+        { settingsMenu, Cmd::EditSystem3, Screen("統合システム(&3)") },
+        { settingsMenu, Cmd::EditSystem4, Screen("統合システム(&4)") },
         { settingsMenu, 0, "-" },
-        { settingsMenu, 32788, Screen("ディレクトリ(&D)") },
+        { settingsMenu, Cmd::Directory, Screen("ディレクトリ(&D)") },
         { settingsMenu, 0, Screen("通信ポート(&P)") },
-        { port, 32804, "COM1" },
-        { port, 32805, "COM2" },
-        { port, 32806, "COM3" },
-        { port, 32807, "COM4" },
-        { settingsMenu, 32791, Screen("設定の保存(&S)") },
-        { help, 57664, Screen("ﾊﾞｰｼﾞｮﾝ情報(Kavix) (&A)...") },
+        { port, Cmd::Com1, "COM1" },
+        { port, Cmd::Com2, "COM2" },
+        { port, Cmd::Com3, "COM3" },
+        { port, Cmd::Com4, "COM4" },
+        { settingsMenu, Cmd::SaveSettings, Screen("設定の保存(&S)") },
+        { help, Cmd::About, Screen("ﾊﾞｰｼﾞｮﾝ情報(Kavix) (&A)...") },
     };
 
     std::vector<MenuRow> rows;
@@ -216,21 +216,22 @@ TEST_P(CommandPromptTest, ActionCarriesItsStatusPromptAndToolTip)
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, CommandPromptTest,
-    ::testing::Values(PromptRow { 32777, "曲番号を直接入力", "直接入力" },
-        PromptRow { 32773, "演奏ストップ", "ｽﾄｯﾌﾟ" }, PromptRow { 32774, "演奏スタート", "ｽﾀｰﾄ" },
-        PromptRow { 32775, "キーDOWN", "♭" }, PromptRow { 32776, "キーUP", "♯" },
-        PromptRow { 57664, "ﾌﾟﾛｸﾞﾗﾑの情報、ﾊﾞｰｼﾞｮﾝそして著作権を表示", "ﾊﾞｰｼﾞｮﾝ情報" },
-        PromptRow { 57665, "『Kavix』を終了する", "終了" },
-        PromptRow { 32783, "統合システム(1)の詳細設定", "" },
-        PromptRow { 32786, "統合システム(4)の詳細設定", "" },
-        PromptRow { 32788, "曲データの存在するディレクトリ", "ﾃﾞｨﾚｸﾄﾘ" },
-        PromptRow { 32791, "設定の保存", "保存" },
-        PromptRow { 59392, "ﾂｰﾙ ﾊﾞｰの表示/非表示", "ﾂｰﾙ ﾊﾞｰの表示/非表示" },
-        PromptRow { 59393, "ｽﾃｰﾀｽ ﾊﾞｰの表示/非表示", "ｽﾃｰﾀｽ ﾊﾞｰの表示/非表示" },
-        PromptRow { 32792, "メーカーの変更", "" },
+    ::testing::Values(PromptRow { Cmd::DirectSend, "曲番号を直接入力", "直接入力" },
+        PromptRow { Cmd::Stop, "演奏ストップ", "ｽﾄｯﾌﾟ" },
+        PromptRow { Cmd::Start, "演奏スタート", "ｽﾀｰﾄ" },
+        PromptRow { Cmd::KeyDown, "キーDOWN", "♭" }, PromptRow { Cmd::KeyUp, "キーUP", "♯" },
+        PromptRow { Cmd::About, "ﾌﾟﾛｸﾞﾗﾑの情報、ﾊﾞｰｼﾞｮﾝそして著作権を表示", "ﾊﾞｰｼﾞｮﾝ情報" },
+        PromptRow { Cmd::Exit, "『Kavix』を終了する", "終了" },
+        PromptRow { Cmd::EditSystem1, "統合システム(1)の詳細設定", "" },
+        PromptRow { Cmd::EditSystem4, "統合システム(4)の詳細設定", "" },
+        PromptRow { Cmd::Directory, "曲データの存在するディレクトリ", "ﾃﾞｨﾚｸﾄﾘ" },
+        PromptRow { Cmd::SaveSettings, "設定の保存", "保存" },
+        PromptRow { Cmd::ToolBar, "ﾂｰﾙ ﾊﾞｰの表示/非表示", "ﾂｰﾙ ﾊﾞｰの表示/非表示" },
+        PromptRow { Cmd::StatusBar, "ｽﾃｰﾀｽ ﾊﾞｰの表示/非表示", "ｽﾃｰﾀｽ ﾊﾞｰの表示/非表示" },
+        PromptRow { Cmd::ChangeMaker, "メーカーの変更", "" },
         // The makers, systems, ports and search have no string.
-        PromptRow { 32796, "", "" }, PromptRow { 32801, "", "" }, PromptRow { 32805, "", "" },
-        PromptRow { 32808, "", "" }));
+        PromptRow { Cmd::MakerJoysound, "", "" }, PromptRow { Cmd::System2, "", "" },
+        PromptRow { Cmd::Com2, "", "" }, PromptRow { Cmd::Find, "", "" }));
 
 TEST_F(MainFrameTest, HighlightedMenuItemShowsItsPromptAndClosingTheMenuShowsTheIdleText)
 {
@@ -260,7 +261,8 @@ TEST_F(MainFrameTest, ToolBarHasSevenEntriesWithImagesAndPromptsUnderTheMouse)
     QToolBar* bar = frame->ToolBar();
     const QList<QAction*> entries = bar->actions();
     ASSERT_EQ(entries.size(), 7);
-    const int ids[] = { 32777, 32773, 32774, 32775, 32776, 0, 57664 };
+    const int ids[]
+        = { Cmd::DirectSend, Cmd::Stop, Cmd::Start, Cmd::KeyDown, Cmd::KeyUp, 0, Cmd::About };
     for (int i = 0; i < 7; ++i) {
         if (ids[i] == 0) {
             EXPECT_TRUE(entries[i]->isSeparator());

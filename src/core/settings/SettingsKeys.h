@@ -1,0 +1,59 @@
+#pragma once
+
+#include <climits>
+#include <string>
+#include <string_view>
+
+// Every section and key of the settings file, with its default, in one
+// place. The document reads and writes most of them; the main window and
+// the song list read their own at start.
+namespace Settings {
+
+// A numbered key or section: "Width" and 1 make "Width1".
+inline std::string Numbered(std::string_view name, int number)
+{
+    return std::string(name) + std::to_string(number);
+}
+
+// Section "Global".
+inline constexpr char kGlobal[] = "Global";
+inline constexpr char kPort[] = "Port"; // transmitter's port, 0 = COM1 to 3 = COM4
+inline constexpr int kDefaultPort = 0;
+inline constexpr char kMaker[] = "Maker"; // the machine selection
+inline constexpr int kDefaultMaker = -1;
+inline constexpr char kDataDir[] = "DataDir"; // empty: the program's directory
+// The main window's outer rectangle, written by the document's save and
+// read by the main window as it is made. kUseDefault (the window system's
+// CW_USEDEFAULT) leaves a coordinate or size to the window system.
+inline constexpr char kWindowX[] = "Wnd_x";
+inline constexpr char kWindowY[] = "Wnd_y";
+inline constexpr char kWindowWidth[] = "Wnd_cx";
+inline constexpr char kWindowHeight[] = "Wnd_cy";
+inline constexpr int kUseDefault = INT_MIN;
+// The list's column widths: "Width" 1 to 4, in pixels.
+inline constexpr char kColumnWidth[] = "Width";
+inline constexpr int kDefaultColumnWidths[] = { 135, 40, 200, 150 };
+// Written by the main window at its close: 0 hides the bar at the next
+// start, any other number shows it.
+inline constexpr char kShowToolBar[] = "ShowToolBar";
+inline constexpr char kShowStatusBar[] = "ShowStatusBar";
+inline constexpr int kDefaultShowBar = 1;
+
+// Sections "Mltsys" 1 to 4, one per integrated system.
+inline constexpr char kSystemSection[] = "Mltsys";
+inline constexpr char kSystemType[] = "Type";
+inline constexpr int kDefaultSystemType = 0;
+inline constexpr char kSystemName[] = "Name";
+inline constexpr char kSystemSlot[] = "Maker"; // "Maker" 1 to 8; default: unassigned (7)
+
+// Section "Recent File List": "File" 1 to 4, the paths opened most
+// recently, most recent first.
+inline constexpr char kRecentFiles[] = "Recent File List";
+inline constexpr char kRecentFile[] = "File";
+inline constexpr int kMaxRecentFiles = 4;
+
+// Section "Ports": "COM" 1 to 4, the device behind each port.
+inline constexpr char kPorts[] = "Ports";
+inline constexpr char kPortKey[] = "COM";
+
+} // namespace Settings

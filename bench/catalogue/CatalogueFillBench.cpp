@@ -103,10 +103,13 @@ const BigList& MillionRows()
 void BM_FindNextWholeList(benchmark::State& state)
 {
     const BigList& list = MillionRows();
-    const CellText cellText = [&list](int row, int column) { return list.Cell(row, column); };
+    const RowTexts rowTexts = [&list](int row, RowCells& cells) {
+        for (int column = 0; column < kSearchedColumnCount; ++column)
+            cells[std::size_t(column)] = list.Cell(row, column);
+    };
     const std::string absent = state.range(0) == 0 ? "\x91\xB6\x8D\xDD" : "\x5C\x8E";
     for (auto _ : state) {
-        const FindResult result = FindNext(1000000, 0, 30, absent, cellText);
+        const FindResult result = FindNext(1000000, 0, 30, absent, rowTexts);
         benchmark::DoNotOptimize(result.foundRow);
     }
 }

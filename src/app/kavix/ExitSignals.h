@@ -15,9 +15,6 @@ public:
     ~ExitSignals() override;
     Q_DISABLE_COPY_MOVE(ExitSignals)
 
-    // False when the socket pair or the handlers could not be set up.
-    bool IsActive() const { return m_pNotifier != nullptr; }
-
 signals:
     void received(int signalNumber);
 

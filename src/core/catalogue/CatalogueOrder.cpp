@@ -1,6 +1,7 @@
 #include "catalogue/CatalogueOrder.h"
 
 #include "catalogue/CatalogueFile.h"
+#include "catalogue/RecordStore.h"
 
 #include <algorithm>
 #include <array>
@@ -11,33 +12,6 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
-
-namespace {
-
-constexpr std::size_t kRecordBlockSize = std::size_t { 1 } << RecordStore::kBlockBits;
-
-} // namespace
-
-CSongData& RecordStore::Slot(std::uint32_t index)
-{
-    if (index == m_nMade) {
-        if ((index >> kBlockBits) >= m_blocks.size()) {
-            LargeAllocator<CSongData> allocator;
-            m_blocks.emplace_back(allocator.allocate(kRecordBlockSize));
-        }
-        // Records are made one by one, so a small catalogue touches little
-        // of its first block.
-        new (&(*this)[index]) CSongData;
-        ++m_nMade;
-    }
-    return (*this)[index];
-}
-
-void RecordStore::BlockDeleter::operator()(CSongData* block) const noexcept
-{
-    static_assert(std::is_trivially_destructible_v<CSongData>);
-    LargeAllocator<CSongData>().deallocate(block, kRecordBlockSize);
-}
 
 namespace {
 
@@ -304,40 +278,6 @@ constexpr std::uint32_t kKeptAhead = 8;
 
 } // namespace
 
-RecordStore::Sources RecordStore::SourcesOf(std::uint32_t index) const
-{
-    const CSongData& song = (*this)[index];
-    if (song.m_nMerged != CSongData::kNotMerged)
-        return m_merged[song.m_nMerged];
-    Sources sources;
-    sources.fill(kNoSource);
-    if (song.m_nMaker != CSongData::kNoMaker)
-        sources[song.m_nMaker] = index;
-    return sources;
-}
-
-void RecordStore::TakeNumbers(std::uint32_t from, std::uint32_t into)
-{
-    CSongData& giver = (*this)[from];
-    CSongData& taker = (*this)[into];
-    if (giver.m_nMerged == CSongData::kNotMerged && giver.m_nMaker == CSongData::kNoMaker)
-        return;
-    const Sources own = SourcesOf(into);
-    // The giver leaves the catalogue: its list passes on, one list a run.
-    if (giver.m_nMerged != CSongData::kNotMerged) {
-        taker.m_nMerged = giver.m_nMerged;
-        giver.m_nMerged = CSongData::kNotMerged;
-    } else {
-        m_merged.push_back(SourcesOf(from));
-        taker.m_nMerged = static_cast<std::uint32_t>(m_merged.size() - 1);
-    }
-    Sources& sources = m_merged[taker.m_nMerged];
-    for (std::size_t maker = 0; maker < sources.size(); ++maker) {
-        if (sources[maker] == kNoSource)
-            sources[maker] = own[maker];
-    }
-}
-
 // The sequences of the records between a lookup and the ones asked for
 // ahead of it wait in a ring.
 struct CatalogueRanker::State {
@@ -399,30 +339,13 @@ LargeVector<CatalogueSlot> CatalogueRanker::Slots()
     return slots;
 }
 
-void SiftDown(CatalogueSlot* slots, std::size_t k, std::size_t n)
-{
-    auto rank = [slots](std::size_t position) { return slots[position - 1].rank; };
-    const CatalogueSlot moving = slots[k - 1];
-    for (std::size_t c = 2 * k; c <= n; c *= 2) {
-        if (4 * k <= n)
-            AskForLine(&slots[4 * k - 1]);
-        if (c < n && rank(c + 1) > rank(c))
-            ++c;
-        if (moving.rank >= rank(c))
-            break;
-        slots[k - 1] = slots[c - 1];
-        k = c;
-    }
-    slots[k - 1] = moving;
-}
-
 namespace {
 
-// SiftDown with the same result, found another way: the hole left by the
-// moving slot first runs down to a leaf, always to the child SiftDown would
-// pick, and the slot then climbs back above every slot of that path that
-// sorts with or before it. Along the path ranks never rise, so it stops
-// exactly where SiftDown would have, but the way down needs no test that
+// The heap step, done another way with the same result: the hole left by
+// the moving slot first runs down to a leaf, always to the child the step
+// would pick, and the slot then climbs back above every slot of that path
+// that sorts with or before it. Along the path ranks never rise, so it stops
+// exactly where the step would have, but the way down needs no test that
 // depends on the moving slot, and the way back is short: a slot taken from
 // the end of the heap belongs near the bottom.
 void SiftDownFromLeaf(CatalogueSlot* slots, std::size_t k, std::size_t n)

@@ -96,18 +96,6 @@ bool CellContains(std::string_view cell, std::string_view text)
 }
 
 FindResult FindNext(
-    int rowCount, int focusedRow, int rowsPerPage, std::string_view text, const CellText& cellText)
-{
-    return FindNextRow(rowCount, focusedRow, rowsPerPage, [&](int row) {
-        for (int column = 0; column < kSearchedColumnCount; ++column) {
-            if (CellContains(cellText(row, column), text))
-                return true;
-        }
-        return false;
-    });
-}
-
-FindResult FindNext(
     int rowCount, int focusedRow, int rowsPerPage, std::string_view text, const RowTexts& rowTexts)
 {
     RowCells cells;

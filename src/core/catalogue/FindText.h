@@ -16,9 +16,6 @@ struct FindResult {
     int selectRow = -1; // the row to select and focus; -1 for none
 };
 
-// The text shown in a cell of the list: row, column 0 to 3.
-using CellText = std::function<std::string_view(int row, int column)>;
-
 inline constexpr int kSearchedColumnCount = 4;
 // The texts of a row's cells, column 0 to 3, for a list that gives them
 // more cheaply all at once than one by one.
@@ -31,7 +28,5 @@ using RowTexts = std::function<void(int row, RowCells& cells)>;
 // top is searched. A find below the focus is scrolled to half a page under
 // it, one found after wrapping to half a page above it. Not found: the
 // focused row is selected again.
-FindResult FindNext(
-    int rowCount, int focusedRow, int rowsPerPage, std::string_view text, const CellText& cellText);
 FindResult FindNext(
     int rowCount, int focusedRow, int rowsPerPage, std::string_view text, const RowTexts& rowTexts);

@@ -1,10 +1,12 @@
 #include "catalogue/SongData.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "catalogue/CatalogueFile.h"
-#include "catalogue/CatalogueOrder.h"
+#include "catalogue/RecordStore.h"
 
 namespace {
 
@@ -22,6 +24,69 @@ bool IsSkippedFirstByte(char byte)
     default:
         return false;
     }
+}
+
+// Where the texts of a song line lie within its piece, as offsets: the sort
+// key at 0, then work title, category, song title, singer and the number.
+struct SongLine {
+    std::array<std::uint16_t, 4> start {};
+    std::array<std::uint16_t, 5> length {};
+    std::uint16_t numberStart = 0;
+    std::uint16_t numberLength = 0;
+};
+
+// Reads one piece as a song line. False for a heading or comment: a first
+// byte of IsSkippedFirstByte, or no tab before the line's end.
+bool ParseSongLine(std::string_view piece, SongLine& out)
+{
+    const char* const line = piece.data();
+    if (IsSkippedFirstByte(line[0]))
+        return false;
+
+    // Texts 0 to 4 run to the next tab or the end of the line, which a NUL
+    // byte ends early; a run of tabs is one separator, so no text can be
+    // written empty.
+    const char* lineEnd = line + piece.size();
+    if (const void* nul = std::memchr(line, '\0', piece.size()))
+        lineEnd = static_cast<const char*>(nul);
+    auto tabOrEnd = [lineEnd](const char* from) {
+        const void* tab = std::memchr(from, '\t', static_cast<std::size_t>(lineEnd - from));
+        return tab ? static_cast<const char*>(tab) : lineEnd;
+    };
+    const char* pos = tabOrEnd(line);
+    if (pos == lineEnd)
+        return false;
+    out = SongLine {};
+    out.length[0] = static_cast<std::uint16_t>(pos - line);
+    bool reached = true;
+    for (std::size_t field = 1; field < 5 && reached; ++field) {
+        while (pos != lineEnd && *pos == '\t')
+            ++pos;
+        if (pos == lineEnd) {
+            reached = false;
+            break;
+        }
+        const char* fieldStart = pos;
+        pos = tabOrEnd(pos);
+        out.start[field - 1] = static_cast<std::uint16_t>(fieldStart - line);
+        out.length[field] = static_cast<std::uint16_t>(pos - fieldStart);
+        reached = pos != lineEnd;
+    }
+
+    // The number ends at a tab, CR or LF; what follows it is ignored.
+    const char* numberStart = pos;
+    const char* numberEnd = pos;
+    if (reached) {
+        while (numberStart != lineEnd && *numberStart == '\t')
+            ++numberStart;
+        numberEnd = numberStart;
+        while (
+            numberEnd != lineEnd && *numberEnd != '\t' && *numberEnd != '\r' && *numberEnd != '\n')
+            ++numberEnd;
+    }
+    out.numberStart = static_cast<std::uint16_t>(numberStart - line);
+    out.numberLength = static_cast<std::uint16_t>(numberEnd - numberStart);
+    return true;
 }
 
 int CompareBytes(std::string_view a, std::string_view b)
@@ -90,63 +155,17 @@ std::uint8_t CSongData::MakerMask() const
 bool CSongData::ReadRecord(CatalogueFileReader& file, int maker, const RecordStore& store)
 {
     std::string_view piece;
+    SongLine line;
     while (file.NextPiece(piece)) {
-        const char* const line = piece.data();
-        const char* const pieceEnd = line + piece.size();
-        if (IsSkippedFirstByte(line[0]))
+        if (!ParseSongLine(piece, line))
             continue;
-
-        // Texts 0 to 4 run to the next tab or the end of the line, which a NUL
-        // byte ends early; a run of tabs is one separator, so no text can be
-        // written empty.
-        const char* lineEnd = pieceEnd;
-        if (const void* nul = std::memchr(line, '\0', piece.size()))
-            lineEnd = static_cast<const char*>(nul);
-        auto tabOrEnd = [lineEnd](const char* from) {
-            const void* tab = std::memchr(from, '\t', static_cast<std::size_t>(lineEnd - from));
-            return tab ? static_cast<const char*>(tab) : lineEnd;
-        };
-        const char* pos = tabOrEnd(line);
-        if (pos == lineEnd)
-            continue; // no tab: a heading or comment
-        std::array<std::uint16_t, 4> start {};
-        std::array<std::uint16_t, 5> length {};
-        length[0] = static_cast<std::uint16_t>(pos - line);
-        bool reached = true;
-        for (std::size_t field = 1; field < 5 && reached; ++field) {
-            while (pos != lineEnd && *pos == '\t')
-                ++pos;
-            if (pos == lineEnd) {
-                reached = false;
-                break;
-            }
-            const char* fieldStart = pos;
-            pos = tabOrEnd(pos);
-            start[field - 1] = static_cast<std::uint16_t>(fieldStart - line);
-            length[field] = static_cast<std::uint16_t>(pos - fieldStart);
-            reached = pos != lineEnd;
-        }
-
-        // The number ends at a tab, CR or LF; what follows it is ignored.
-        const char* numberStart = pos;
-        if (reached) {
-            while (numberStart != lineEnd && *numberStart == '\t')
-                ++numberStart;
-        }
-        const char* numberEnd = numberStart;
-        if (reached) {
-            while (numberEnd != lineEnd && *numberEnd != '\t' && *numberEnd != '\r'
-                && *numberEnd != '\n')
-                ++numberEnd;
-        }
-
-        m_pLine = line;
+        m_pLine = piece.data();
         m_pStore = &store;
-        m_nTextStart = start;
-        m_nTextLength = length;
-        m_nNumberStart = static_cast<std::uint16_t>(numberStart - line);
-        m_nNumberLength = static_cast<std::uint16_t>(numberEnd - numberStart);
-        m_nMaker = numberEnd != numberStart && maker >= 0 && maker < kMakerCount
+        m_nTextStart = line.start;
+        m_nTextLength = line.length;
+        m_nNumberStart = line.numberStart;
+        m_nNumberLength = line.numberLength;
+        m_nMaker = line.numberLength != 0 && maker >= 0 && maker < kMakerCount
             ? static_cast<std::uint8_t>(maker)
             : kNoMaker;
         m_nMerged = kNotMerged;

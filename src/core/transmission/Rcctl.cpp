@@ -67,53 +67,68 @@ bool CRcctl::OpenPort(int port, bool quick)
 {
     if (m_hComm && port != m_nPort)
         Close();
-
     if (!m_bReady) {
-        // A port that opens but whose settings or modem lines the driver
-        // refuses cannot carry the protocol: say so at once instead of
-        // waiting for a ready signal that cannot come.
-        auto cannotUse = [&]() {
-            Close();
-            m_feedback.ShowMessage(PortName(port) + Text::kMsgCannotUse);
+        switch (WaitUntilReady(port, quick)) {
+        case Readiness::Ready:
+            m_bReady = true;
+            break;
+        case Readiness::NotYet:
+            return true;
+        case Readiness::Failed:
             return false;
-        };
-        if (!m_hComm) {
-            m_hComm = m_ports.Open(port);
-            if (!m_hComm)
-                return cannotUse();
         }
-        if (!m_hComm->Configure() || !m_hComm->SetDtr(true) || !m_hComm->SetRts(true))
-            return cannotUse();
-        m_nPort = port;
-
-        // The unit shows it is ready by raising CTS.
-        int waits = 0;
-        for (;; ++waits) {
-            const std::optional<bool> cts = m_hComm->Cts();
-            if (!cts) {
-                if (waits > 0)
-                    m_feedback.SetStatusText(Text::kStatusIdle);
-                return cannotUse();
-            }
-            if (*cts)
-                break;
-            if (quick)
-                return true;
-            if (waits == kReadyWaits) {
-                m_feedback.SetStatusText(Text::kStatusIdle);
-                Close();
-                m_feedback.ShowMessage(Text::kMsgInitFailed);
-                return false;
-            }
-            if (waits == 0)
-                m_feedback.SetStatusText(Text::kStatusInitialising);
-            m_clock.Sleep(kReadyWaitMs);
-        }
-        if (waits > 0)
-            m_feedback.SetStatusText(Text::kStatusIdle);
-        m_bReady = true;
     }
+    return GiveRtsPulse();
+}
 
+CRcctl::Readiness CRcctl::WaitUntilReady(int port, bool quick)
+{
+    // A port that opens but whose settings or modem lines the driver refuses
+    // cannot carry the protocol: say so at once instead of waiting for a
+    // ready signal that cannot come.
+    auto cannotUse = [&]() {
+        Close();
+        m_feedback.ShowMessage(PortName(port) + Text::kMsgCannotUse);
+        return Readiness::Failed;
+    };
+    if (!m_hComm) {
+        m_hComm = m_ports.Open(port);
+        if (!m_hComm)
+            return cannotUse();
+    }
+    if (!m_hComm->Configure() || !m_hComm->SetDtr(true) || !m_hComm->SetRts(true))
+        return cannotUse();
+    m_nPort = port;
+
+    // The unit shows it is ready by raising CTS.
+    for (int waits = 0;; ++waits) {
+        const std::optional<bool> cts = m_hComm->Cts();
+        if (!cts) {
+            if (waits > 0)
+                m_feedback.SetStatusText(Text::kStatusIdle);
+            return cannotUse();
+        }
+        if (*cts) {
+            if (waits > 0)
+                m_feedback.SetStatusText(Text::kStatusIdle);
+            return Readiness::Ready;
+        }
+        if (quick)
+            return Readiness::NotYet;
+        if (waits == kReadyWaits) {
+            m_feedback.SetStatusText(Text::kStatusIdle);
+            Close();
+            m_feedback.ShowMessage(Text::kMsgInitFailed);
+            return Readiness::Failed;
+        }
+        if (waits == 0)
+            m_feedback.SetStatusText(Text::kStatusInitialising);
+        m_clock.Sleep(kReadyWaitMs);
+    }
+}
+
+bool CRcctl::GiveRtsPulse()
+{
     // The RTS pulse announces a frame to the unit.
     if (!m_hComm->SetRts(false)) {
         Fail();

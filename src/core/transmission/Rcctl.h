@@ -38,6 +38,14 @@ public:
     int Port() const { return m_nPort; }
 
 private:
+    enum class Readiness { Ready, NotYet, Failed };
+
+    // Opens and configures the port if needed, raises DTR and RTS, and waits
+    // for the unit to raise CTS: with quick not at all (NotYet when CTS is
+    // off), else about 40 s. Failed after its message has been shown.
+    Readiness WaitUntilReady(int port, bool quick);
+    // Lowers RTS for a moment before each frame.
+    bool GiveRtsPulse();
     void Close();
     // Shows the abnormal-state message and closes the port.
     void Fail();

@@ -91,8 +91,7 @@ void CMltsysDlg::CreateControls()
     QLabel* nameLabel = CreateLabel(Text::kMltsysNameLabel, this);
     // The name goes into one line of the settings file as Shift-JIS.
     m_edName = new QLineEdit(this);
-    m_edName->setValidator(new ShiftJisValidator(
-        ShiftJisValidator::Letters::AsTyped, ShiftJisValidator::LineBreaks::Refused, m_edName));
+    m_edName->setValidator(new ShiftJisValidator(ShiftJisValidator::Letters::AsTyped, m_edName));
     for (std::size_t slot = 0; slot < m_cbSlot.size(); ++slot) {
         m_cbSlot[slot] = CreateList(kSlotItems, int(std::size(kSlotItems)), this);
         m_cbSlot[slot]->setObjectName(QStringLiteral("slot%1").arg(slot + 1));

@@ -72,8 +72,8 @@ void CSendDataDlg::CreateControls()
     auto* numberLabel = new QLabel(ScreenText::FromSjis(Text::kSendNumberLabel), this);
     m_edNumber = new QLineEdit(this);
     m_edNumber->setMaxLength(kNumberLimit);
-    m_edNumber->setValidator(new ShiftJisValidator(
-        ShiftJisValidator::Letters::UpperCase, ShiftJisValidator::LineBreaks::Refused, m_edNumber));
+    m_edNumber->setValidator(
+        new ShiftJisValidator(ShiftJisValidator::Letters::UpperCase, m_edNumber));
     m_edWork = CreateSongField(this);
     m_edCategory = CreateSongField(this);
     m_edTitle = CreateSongField(this);

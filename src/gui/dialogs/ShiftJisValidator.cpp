@@ -13,10 +13,9 @@ bool IsLineBreak(QChar c)
 
 } // namespace
 
-ShiftJisValidator::ShiftJisValidator(Letters letters, LineBreaks lineBreaks, QObject* parent)
+ShiftJisValidator::ShiftJisValidator(Letters letters, QObject* parent)
     : QValidator(parent)
     , m_letters(letters)
-    , m_lineBreaks(lineBreaks)
 {
 }
 
@@ -30,8 +29,7 @@ QValidator::State ShiftJisValidator::validate(QString& input, int& /*pos*/) cons
                 c = QChar(c.unicode() - u'a' + u'A');
         }
     }
-    if (m_lineBreaks == LineBreaks::Refused
-        && std::any_of(input.cbegin(), input.cend(), IsLineBreak))
+    if (std::any_of(input.cbegin(), input.cend(), IsLineBreak))
         return Invalid;
     return ScreenText::ToSjis(input) ? Acceptable : Invalid;
 }

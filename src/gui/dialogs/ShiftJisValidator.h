@@ -5,24 +5,22 @@
 #include <string>
 #include <string_view>
 
-// Keeps an edit's text within what the program can store and send: a
-// character that Shift-JIS cannot hold is refused as it is typed or pasted,
-// and so, where asked, is a line break.
+// Keeps a one-line edit's text within what the program can store and send:
+// a character that Shift-JIS cannot hold, or a line break, is refused as it
+// is typed or pasted.
 class ShiftJisValidator final : public QValidator {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ShiftJisValidator)
 
 public:
     enum class Letters { AsTyped, UpperCase };
-    enum class LineBreaks { Allowed, Refused };
 
-    ShiftJisValidator(Letters letters, LineBreaks lineBreaks, QObject* parent = nullptr);
+    explicit ShiftJisValidator(Letters letters, QObject* parent = nullptr);
 
     State validate(QString& input, int& pos) const override;
 
 private:
     Letters m_letters;
-    LineBreaks m_lineBreaks;
 };
 
 // The Shift-JIS bytes for an edit's text. original is what the program last

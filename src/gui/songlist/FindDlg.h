@@ -25,7 +25,6 @@ public:
     // (button "次(&F)" or Enter).
     void OnFindNext();
 
-    const std::string& FindText() const { return m_strFind; }
     QLineEdit* Edit() const { return m_editFind; }
 
 private:

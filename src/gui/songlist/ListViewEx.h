@@ -31,7 +31,6 @@ public:
     // Whether selected rows are drawn as whole bands; returns true when the
     // setting changed.
     bool SetWholeRowSelect(bool wholeRow);
-    bool GetWholeRowSelect() const { return m_bWholeRow; }
 
     QHeaderView* Header() const { return m_header; }
     int RowCount() const;

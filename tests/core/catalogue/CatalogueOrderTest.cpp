@@ -141,6 +141,24 @@ TEST(CatalogueMerge, WorkTitleAndSingerTakeNoPartInTheOrder)
     EXPECT_EQ(catalogue.SlotCount(), 3);
 }
 
+// The catalogue's heap step as it is defined, one comparison at a time:
+// the larger child wins, the left one on a tie; the parent moves down only
+// when it sorts strictly before that child.
+void SiftDown(CatalogueSlot* slots, std::size_t k, std::size_t n)
+{
+    auto rank = [slots](std::size_t position) { return slots[position - 1].rank; };
+    const CatalogueSlot moving = slots[k - 1];
+    for (std::size_t c = 2 * k; c <= n; c *= 2) {
+        if (c < n && rank(c + 1) > rank(c))
+            ++c;
+        if (moving.rank >= rank(c))
+            break;
+        slots[k - 1] = slots[c - 1];
+        k = c;
+    }
+    slots[k - 1] = moving;
+}
+
 TEST(CatalogueOrder, HeapSortLeavesTiesWhereSiftDownStepsLeaveThem)
 {
     // Ranks from a small range, so that most slots tie with others and only

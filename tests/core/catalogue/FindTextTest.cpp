@@ -106,27 +106,18 @@ class FindNextCases : public testing::TestWithParam<FindCase> { };
 TEST_P(FindNextCases, GiveThisResult)
 {
     const FindCase& row = GetParam();
-    int cellsRead = 0;
+    int rowsRead = 0;
     const FindResult result = FindNext(static_cast<int>(row.rows.size()), row.focusedRow,
-        row.rowsPerPage, row.text, [&](int r, int column) {
-            ++cellsRead;
-            return std::string_view(
-                row.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(column)]);
+        row.rowsPerPage, row.text, [&](int r, RowCells& cells) {
+            ++rowsRead;
+            for (std::size_t column = 0; column < cells.size(); ++column)
+                cells[column] = row.rows[static_cast<std::size_t>(r)][column];
         });
     EXPECT_EQ(result.foundRow, row.expected.foundRow);
     EXPECT_EQ(result.visibleRow, row.expected.visibleRow);
     EXPECT_EQ(result.selectRow, row.expected.selectRow);
-    EXPECT_LE(cellsRead, 4 * static_cast<int>(row.rows.size()));
-
-    // The same walk when the list gives a row's cells all at once.
-    const FindResult byRows = FindNext(static_cast<int>(row.rows.size()), row.focusedRow,
-        row.rowsPerPage, row.text, [&](int r, RowCells& cells) {
-            for (std::size_t column = 0; column < cells.size(); ++column)
-                cells[column] = row.rows[static_cast<std::size_t>(r)][column];
-        });
-    EXPECT_EQ(byRows.foundRow, row.expected.foundRow);
-    EXPECT_EQ(byRows.visibleRow, row.expected.visibleRow);
-    EXPECT_EQ(byRows.selectRow, row.expected.selectRow);
+    // Each row at most once.
+    EXPECT_LE(rowsRead, static_cast<int>(row.rows.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, FindNextCases, testing::ValuesIn(FindCases()),

@@ -16,13 +16,8 @@ namespace fs = std::filesystem;
 
 TEST(PortMap, DefaultsAreTheMachinesOwnPorts)
 {
-#ifdef _WIN32
-    EXPECT_EQ(PortMap::DefaultDevice(0), "COM1");
-    EXPECT_EQ(PortMap::DefaultDevice(3), "COM4");
-#else
     EXPECT_EQ(PortMap::DefaultDevice(0), "/dev/ttyS0");
     EXPECT_EQ(PortMap::DefaultDevice(3), "/dev/ttyS3");
-#endif
     EXPECT_EQ(PortMap::DefaultDevice(4), "");
     EXPECT_EQ(PortMap::DefaultDevice(-1), "");
 }

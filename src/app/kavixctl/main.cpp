@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Commands.h"
+#include "KavixVersion.h"
 
 namespace {
 
@@ -12,7 +13,8 @@ void PrintUsage(std::FILE* out)
 {
     std::fputs("usage: kavixctl catalogue DIR [--maker M] [--stats]\n"
                "       kavixctl frame CODE TEXT [CODE TEXT ...]\n"
-               "       kavixctl send [--port PORT] CODE TEXT\n",
+               "       kavixctl send [--port PORT] CODE TEXT\n"
+               "       kavixctl --version\n",
         out);
 }
 
@@ -33,6 +35,10 @@ int main(int argc, char** argv)
         return RunSendCommand(argc - 2, argv + 2);
     if (std::strcmp(command, "--help") == 0 || std::strcmp(command, "-h") == 0) {
         PrintUsage(stdout);
+        return 0;
+    }
+    if (std::strcmp(command, "--version") == 0) {
+        std::puts("kavixctl " KAVIX_VERSION);
         return 0;
     }
     PrintUsage(stderr);

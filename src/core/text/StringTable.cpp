@@ -1,14 +1,16 @@
-// Compiled with -fexec-charset=CP932: every narrow literal here becomes
-// Shift-JIS bytes. StringTableTest checks the bytes of a few of them.
+// The texts the system shows. Written here in UTF-8; the build stores each
+// narrow literal as Shift-JIS bytes. StringTableTest checks a few of them.
 
 #include "text/StringTable.h"
+
+#include "KavixVersion.h"
 
 namespace Text {
 
 // Application
 const char kAppTitle[] = "Kavix";
 const char kAboutCaption[] = "ﾊﾞｰｼﾞｮﾝ情報(Kavix)";
-const char kAboutName[] = "Kavix Version 1.0";
+const char kAboutName[] = "Kavix Version " KAVIX_VERSION_MAJOR_MINOR;
 const char kAboutAuthors[] = "Copyright (C) 2026 Kavix の開発者";
 const char kStatusIdle[] = " ";
 

@@ -1,9 +1,10 @@
 #pragma once
 
 // The texts the program shows, as Shift-JIS bytes. The Japanese in
-// StringTable.cpp is written in UTF-8 and compiled with the CP932 execution
-// character set, so each array holds exactly the bytes that the settings file,
-// the catalogue files and the screen conversion work with.
+// StringTable.cpp is written in UTF-8 and turned into Shift-JIS escapes at
+// build time, so each array holds exactly the bytes that the settings file,
+// the catalogue files and the screen conversion work with, whatever the
+// compiler.
 
 namespace Text {
 

@@ -78,6 +78,11 @@ expect_eq "send invalid number exit status" "$?" 1
 expect_eq "send invalid number message" "$err" "曲番号が不正です。"
 [ -e "$work/refused.log" ] && fail "a refused number reached the unit"
 
+# --version prints the project's version.
+out=$("$kavixctl" --version)
+expect_eq "version exit status" "$?" 0
+[[ "$out" =~ ^kavixctl\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "version line: $out"
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"
   exit 1

@@ -20,6 +20,7 @@
 
 #include "FrameTestSupport.h"
 #include "KavixApp.h"
+#include "OffscreenMessages.h"
 #include "ScreenText.h"
 #include "document/CommandIds.h"
 #include "document/KavixDoc.h"
@@ -250,6 +251,7 @@ int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    DropOffscreenSizeHintWarning();
     CKavixApp app(argc, argv);
     g_app = &app;
     ::testing::InitGoogleTest(&argc, argv);

@@ -17,6 +17,11 @@ struct RankCase {
     int rank;
 };
 
+void PrintTo(const RankCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class CategoryRanks : public testing::TestWithParam<RankCase> { };
 
 TEST_P(CategoryRanks, FollowTheFirstTwoBytes)

@@ -17,6 +17,11 @@ struct ContainsCase {
     bool contains;
 };
 
+void PrintTo(const ContainsCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class CellContainsCases : public testing::TestWithParam<ContainsCase> { };
 
 TEST_P(CellContainsCases, Decide)
@@ -65,6 +70,11 @@ struct FindCase {
     std::string text;
     FindResult expected;
 };
+
+void PrintTo(const FindCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 std::vector<Row> TenRows()
 {

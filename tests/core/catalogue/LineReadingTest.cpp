@@ -15,6 +15,11 @@ struct LineCase {
     std::vector<SongTexts> records;
 };
 
+void PrintTo(const LineCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 constexpr int kMaker = 2;
 
 SongTexts Song(std::string key, std::string work, std::string category, std::string title,

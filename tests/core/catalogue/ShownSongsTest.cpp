@@ -24,6 +24,11 @@ struct SelectionCase {
     MakerSet makers;
 };
 
+void PrintTo(const SelectionCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class SelectionMakers : public testing::TestWithParam<SelectionCase> { };
 
 TEST_P(SelectionMakers, AreThese)
@@ -67,6 +72,11 @@ struct RowsCase {
     std::vector<std::int32_t> rows;
     int targetRow;
 };
+
+void PrintTo(const RowsCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class ShownRowsCases : public ShownRowsTest, public testing::WithParamInterface<RowsCase> { };
 
@@ -133,6 +143,11 @@ struct ScrollCase {
     int rowCount;
     int visibleRow;
 };
+
+void PrintTo(const ScrollCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class ScrollRows : public testing::TestWithParam<ScrollCase> { };
 

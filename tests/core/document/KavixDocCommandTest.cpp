@@ -30,6 +30,11 @@ struct CommandCase {
     int fills;
 };
 
+void PrintTo(const CommandCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class DocCommandTest : public DocTest, public testing::WithParamInterface<CommandCase> { };
 
 TEST_P(DocCommandTest, MachineSelectionChecksAndRefill)
@@ -74,6 +79,11 @@ struct ItemTextCase {
     const char* text;
 };
 
+void PrintTo(const ItemTextCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class DocItemTextTest : public DocTest, public testing::WithParamInterface<ItemTextCase> { };
 
 TEST_P(DocItemTextTest, SystemItemNamesTheStore)
@@ -94,6 +104,11 @@ struct KeyCase {
     int command;
     const char* code;
 };
+
+void PrintTo(const KeyCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class DocKeyTest : public DocTest, public testing::WithParamInterface<KeyCase> { };
 

@@ -33,6 +33,11 @@ struct CodeCase {
     const char* expected;
 };
 
+void PrintTo(const CodeCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class MachineCodeTable : public ::testing::TestWithParam<CodeCase> { };
 
 TEST_P(MachineCodeTable, DerivesCode)

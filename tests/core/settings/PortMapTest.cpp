@@ -51,6 +51,12 @@ struct SimCase {
     std::optional<std::string> log;
 };
 
+// Quoted, so that the empty device shows as a case of its own.
+void PrintTo(const SimCase& row, std::ostream* out)
+{
+    *out << '"' << row.device << '"';
+}
+
 class SimulatedUnitLog : public ::testing::TestWithParam<SimCase> { };
 
 TEST_P(SimulatedUnitLog, RecognisesSimulatedUnit)

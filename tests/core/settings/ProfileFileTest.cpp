@@ -43,6 +43,11 @@ struct ReadCase {
     std::string expected; // kMissing: the key is absent
 };
 
+void PrintTo(const ReadCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class ProfileReadTest : public testing::TestWithParam<ReadCase> {
 protected:
     TempDir m_dir;
@@ -76,6 +81,11 @@ struct IntCase {
     int expected; // with the default 42
 };
 
+void PrintTo(const IntCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class ProfileIntTest : public testing::TestWithParam<IntCase> { };
 
 TEST_P(ProfileIntTest, ParsesLikeTheWindowsFunction)
@@ -105,6 +115,11 @@ struct WriteCase {
     std::vector<Write> writes;
     std::string after;
 };
+
+void PrintTo(const WriteCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class ProfileWriteTest : public testing::TestWithParam<WriteCase> {
 protected:

@@ -15,6 +15,11 @@ struct LocationCase {
     const char* expected;
 };
 
+void PrintTo(const LocationCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class SettingsLocationTest : public testing::TestWithParam<LocationCase> {
 protected:
     void SetUp() override

@@ -12,6 +12,11 @@ struct DirectoryCase {
     const char* directory;
 };
 
+void PrintTo(const DirectoryCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class DirectoryOfTest : public testing::TestWithParam<DirectoryCase> { };
 
 TEST_P(DirectoryOfTest, CutsAtTheLastSeparatorOfItsOwn)

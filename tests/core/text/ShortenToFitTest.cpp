@@ -31,6 +31,11 @@ struct ShortenCase {
     std::string result; // the shortened text
 };
 
+void PrintTo(const ShortenCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class ShortenToFitTest : public testing::TestWithParam<ShortenCase> { };
 
 TEST_P(ShortenToFitTest, FitsTextIntoCell)

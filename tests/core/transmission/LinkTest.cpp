@@ -203,6 +203,11 @@ struct RefusalCase {
     bool ctsUnreadable;
 };
 
+void PrintTo(const RefusalCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class LinkRefusal : public Link, public ::testing::WithParamInterface<RefusalCase> { };
 
 // A port whose driver refuses its settings or its modem lines (a
@@ -247,6 +252,11 @@ struct StatusCase {
     bool passes;
     int samples;
 };
+
+void PrintTo(const StatusCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 // clang-format off
 const StatusCase kStatusCases[] = {

@@ -169,6 +169,11 @@ struct WireCase {
     std::size_t logged; // frames received whole
 };
 
+void PrintTo(const WireCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 WireStep Pulse()
 {
     return { WireStep::Pulse, 0 };

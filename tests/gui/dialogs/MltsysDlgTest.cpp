@@ -103,6 +103,11 @@ struct OutOfListCase {
     int slot;
 };
 
+void PrintTo(const OutOfListCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class MltsysDlgOutOfList : public ::testing::TestWithParam<OutOfListCase> { };
 
 TEST_P(MltsysDlgOutOfList, ShowsNoSelectionAndComesBackAsMinusOne)
@@ -133,6 +138,11 @@ struct StoreNameCase {
     const char* inserted; // UTF-8
     std::string expected; // Shift-JIS
 };
+
+void PrintTo(const StoreNameCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class MltsysDlgStoreName : public ::testing::TestWithParam<StoreNameCase> { };
 

@@ -101,6 +101,11 @@ struct OpeningCase {
     int makerAfterOk;
 };
 
+void PrintTo(const OpeningCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class SendDataDlgOpening : public ::testing::TestWithParam<OpeningCase> { };
 
 TEST_P(SendDataDlgOpening, ShowsCaptionAndMakerAndReturnsMakerOnOk)
@@ -182,6 +187,11 @@ struct TypingCase {
     const char* shown; // UTF-8
     bool songFieldsBlank;
 };
+
+void PrintTo(const TypingCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class SendDataDlgTyping : public ::testing::TestWithParam<TypingCase> { };
 
@@ -403,6 +413,11 @@ struct EditedCase {
     std::string original;
     std::string expected;
 };
+
+void PrintTo(const EditedCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class EditedSjisTest : public ::testing::TestWithParam<EditedCase> { };
 

@@ -366,6 +366,11 @@ struct BarRow {
     bool statusBarShown;
 };
 
+void PrintTo(const BarRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class BarKeyTest : public MainFrameTest, public ::testing::WithParamInterface<BarRow> { };
 
 TEST_P(BarKeyTest, BarsStartAsTheKeysSayAndTheViewMenuChecksThem)

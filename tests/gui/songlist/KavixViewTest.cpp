@@ -152,6 +152,11 @@ struct SelectionCase {
     std::vector<std::string> titles;
 };
 
+void PrintTo(const SelectionCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class KavixViewSelectionTest : public KavixViewTest,
                                public testing::WithParamInterface<SelectionCase> { };
 
@@ -189,6 +194,11 @@ struct RefillCase {
     const char* selectedUnderUKara;
     const char* focusedUnderX2000; // empty: nothing selected
 };
+
+void PrintTo(const RefillCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class KavixViewRefillTest : public KavixViewTest,
                             public testing::WithParamInterface<RefillCase> { };

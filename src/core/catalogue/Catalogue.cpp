@@ -113,6 +113,8 @@ struct Catalogue::Storage {
 
 Catalogue::Catalogue() = default;
 Catalogue::~Catalogue() = default;
+Catalogue::Catalogue(const Catalogue&) = default;
+Catalogue& Catalogue::operator=(const Catalogue&) = default;
 Catalogue::Catalogue(Catalogue&&) noexcept = default;
 Catalogue& Catalogue::operator=(Catalogue&&) noexcept = default;
 

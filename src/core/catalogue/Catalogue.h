@@ -11,11 +11,16 @@
 class Feedback;
 
 // The merged catalogue: slots in catalogue order, some left empty by the
-// merge. A record's slot number is its catalogue index.
+// merge. A record's slot number is its catalogue index. Once loaded it never
+// changes: a copy is a second handle on the same songs, which live as long
+// as any handle does, so that other threads may read a copy while the
+// document loads a new catalogue in its place.
 class Catalogue {
 public:
     Catalogue();
     ~Catalogue();
+    Catalogue(const Catalogue&);
+    Catalogue& operator=(const Catalogue&);
     Catalogue(Catalogue&&) noexcept;
     Catalogue& operator=(Catalogue&&) noexcept;
 
@@ -41,7 +46,7 @@ public:
 private:
     friend void LoadCatalogue(const std::string& dataDir, Feedback& feedback, Catalogue& catalogue);
     struct Storage;
-    std::unique_ptr<Storage> m_pStorage;
+    std::shared_ptr<const Storage> m_pStorage;
 };
 
 // Reads the seven makers' files "<dataDir>/<prefix>atl1.dat", sorts and

@@ -34,6 +34,9 @@ enum : int {
     Com3 = 32806,
     Com4 = 32807,
     Find = 32808,
+    // The guests' song book: the rooms dialog, the server on or off.
+    Rooms = 32809,
+    Songbook = 32810,
     About = 57664,
     Exit = 57665,
     ToolBar = 59392,

@@ -8,6 +8,7 @@
 
 #include "document/CommandIds.h"
 #include "machine/MachineCode.h"
+#include "machine/MachineNumber.h"
 #include "machine/MachineSelection.h"
 #include "settings/SettingsKeys.h"
 #include "text/ShiftJis.h"
@@ -17,16 +18,9 @@ namespace {
 
 using namespace Settings;
 
-constexpr int kMakerCount = 7;
-
 std::string SystemSection(int system)
 {
     return Numbered(kSystemSection, system);
-}
-
-bool IsMaker(int value)
-{
-    return value >= 0 && value < kMakerCount;
 }
 
 // The record of integrated system 1 to 4, or null for any other number.
@@ -35,11 +29,6 @@ const CMltsysInfo* SystemRecord(const MltsysArray& systems, int system)
     return system >= 1 && system <= static_cast<int>(systems.size())
         ? &systems[static_cast<std::size_t>(system - 1)]
         : nullptr;
-}
-
-std::string_view MakerNumber(const CSongData::Fields& fields, int maker)
-{
-    return IsMaker(maker) ? fields[static_cast<std::size_t>(4 + maker)] : std::string_view();
 }
 
 // The command table: a range of command ids and what the document does
@@ -286,10 +275,11 @@ std::string CKavixDoc::SystemItemText(int system) const
     return text;
 }
 
-// Number and maker of one song for the dialog: a single maker's own number;
-// for an integrated system, the first slot (in slot order) whose maker has
-// a number for the song. When no slot qualifies both stay as they were.
-void CKavixDoc::FillSendData(SendDialogData& data, const CSongData& song) const
+// Number and maker of one song for the dialog under a machine selection:
+// a single maker's own number; for an integrated system, the first slot (in
+// slot order) whose maker has a number for the song. When no slot
+// qualifies both stay as they were.
+void CKavixDoc::FillSendData(SendDialogData& data, const CSongData& song, int selection) const
 {
     CSongData::Fields fields;
     song.GetFields(fields);
@@ -298,23 +288,9 @@ void CKavixDoc::FillSendData(SendDialogData& data, const CSongData& song) const
     data.m_strCategory = fields[1];
     data.m_strTitle = fields[2];
     data.m_strSinger = fields[3];
-    const MachineSelection machine(m_nMaker);
-    if (!machine.IsSystem()) {
-        data.m_strNumber = MakerNumber(fields, m_nMaker);
-        data.m_nMaker = m_nMaker;
-        return;
-    }
-    const int system = machine.System();
-    const CMltsysInfo* record = SystemRecord(m_mltsys, system);
-    if (record == nullptr)
-        return;
-    for (const int maker : record->m_nSlot) {
-        const std::string_view number = MakerNumber(fields, maker);
-        if (!number.empty()) {
-            data.m_strNumber = number;
-            data.m_nMaker = MachineSelection::OfSystem(system).WithDialogMaker(maker).Value();
-            return;
-        }
+    if (const auto number = NumberForMachine(song, selection, m_mltsys)) {
+        data.m_strNumber = number->number;
+        data.m_nMaker = number->dialogMaker;
     }
 }
 
@@ -327,10 +303,38 @@ void CKavixDoc::ChooseSongs(std::span<const int> catalogueIndexes)
         const CSongData* song = m_songs.At(index);
         if (song == nullptr)
             continue;
-        FillSendData(data, *song);
+        FillSendData(data, *song, m_nMaker);
         if (!m_pWindows->RunSendDialog(data))
             continue;
         TakeDialogMaker(data.m_nMaker);
         m_rcctl.Send(m_nComPort, GetMachineCode(), data.m_strNumber);
     }
+}
+
+CKavixDoc::GuestSendResult CKavixDoc::SendGuestRequest(const GuestRequestSend& request)
+{
+    if (m_pWindows == nullptr)
+        return GuestSendResult::Cancelled;
+    SendDialogData data;
+    const CSongData* song = m_songs.At(request.catalogueIndex);
+    if (song != nullptr && song->Text(1) == request.work && song->Text(2) == request.category
+        && song->Text(3) == request.title && song->Text(4) == request.singer) {
+        FillSendData(data, *song, request.machine);
+    } else {
+        // The catalogue has changed since the request came in: the number
+        // the room's machine had then.
+        data.m_strWork = request.work;
+        data.m_strCategory = request.category;
+        data.m_strTitle = request.title;
+        data.m_strSinger = request.singer;
+        data.m_strNumber = request.number;
+        data.m_nMaker = request.machine;
+    }
+    if (!m_pWindows->RunSendDialog(data))
+        return GuestSendResult::Cancelled;
+    const int machine = MachineSelection(request.machine).WithDialogMaker(data.m_nMaker).Value();
+    // Origin kOriginGuestRequest: this send is a guest's request.
+    return m_rcctl.Send(request.port, ::GetMachineCode(machine, m_mltsys), data.m_strNumber)
+        ? GuestSendResult::Sent
+        : GuestSendResult::Failed;
 }

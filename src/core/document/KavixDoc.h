@@ -36,6 +36,22 @@ struct SendDialogData {
     std::string m_strSinger;
 };
 
+// A guest's request from the song book as the staff confirm it: the room's
+// machine and port, the song as the request recorded it (texts Shift-JIS).
+struct GuestRequestSend {
+    int machine = -1; // the room's machine selection
+    int port = 0; // the room's port, 0 = COM1 to 3 = COM4
+    int catalogueIndex = -1;
+    std::string work;
+    std::string category;
+    std::string title;
+    std::string singer;
+    std::string number;
+};
+
+// The origin of a send, as the send history records it.
+inline constexpr char kOriginGuestRequest[] = "guest request";
+
 struct WindowRect {
     int left = 0;
     int top = 0;
@@ -109,6 +125,14 @@ public:
     // in order; OK sends, Cancel skips.
     void ChooseSongs(std::span<const int> catalogueIndexes);
 
+    enum class GuestSendResult { Sent, Cancelled, Failed };
+    // A guest's request: the send dialog opens for the room's machine with
+    // the song (the catalogue's record when it still holds the song, else
+    // the texts and number recorded); OK sends it on the room's port, with
+    // the origin kOriginGuestRequest. The document's own machine selection
+    // and port stay as they are.
+    GuestSendResult SendGuestRequest(const GuestRequestSend& request);
+
     std::string m_strDataDir;
     int m_nMaker = -1;
     int m_nComPort = 0;
@@ -132,5 +156,5 @@ private:
     void WriteRecentFiles();
     // The machine selection after a send dialog closed with OK.
     void TakeDialogMaker(int dialogMaker);
-    void FillSendData(SendDialogData& data, const CSongData& song) const;
+    void FillSendData(SendDialogData& data, const CSongData& song, int selection) const;
 };

@@ -56,4 +56,20 @@ inline constexpr int kMaxRecentFiles = 4;
 inline constexpr char kPorts[] = "Ports";
 inline constexpr char kPortKey[] = "COM";
 
+// Section "Songbook": the guests' song book on the shop's network. Rooms
+// live in sections "Room" 1 to RoomCount.
+inline constexpr char kSongbook[] = "Songbook";
+inline constexpr char kSongbookEnabled[] = "Enabled"; // 1: the server runs from the start
+inline constexpr int kDefaultSongbookEnabled = 0;
+inline constexpr char kSongbookPort[] = "Port"; // TCP port of the server
+inline constexpr int kDefaultSongbookPort = 8080;
+inline constexpr char kSongbookAddress[] = "Address"; // bind address; empty: all addresses
+inline constexpr char kSongbookRoomCount[] = "RoomCount";
+inline constexpr char kRoomSection[] = "Room";
+inline constexpr char kRoomId[] = "Id"; // a room's own number, never reused
+inline constexpr char kRoomName[] = "Name"; // Shift-JIS, like a store name
+inline constexpr char kRoomMaker[] = "Maker"; // the machine selection it sends to
+inline constexpr char kRoomPort[] = "Port"; // 0 = COM1 to 3 = COM4
+inline constexpr char kRoomToken[] = "Token"; // the room's secret, 32 hex digits
+
 } // namespace Settings

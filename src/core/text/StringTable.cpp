@@ -130,4 +130,35 @@ const char kPromptToolBar[] = "ﾂｰﾙ ﾊﾞｰの表示/非表示\nﾂｰﾙ
 const char kPromptStatusBar[] = "ｽﾃｰﾀｽ ﾊﾞｰの表示/非表示\nｽﾃｰﾀｽ ﾊﾞｰの表示/非表示";
 const char kPromptChangeMaker[] = "メーカーの変更";
 
+// The guests' song book
+const char kMenuRooms[] = "ルーム設定...";
+const char kMenuSongbook[] = "ソングブックを公開(&B)";
+const char kPromptRooms[] = "お部屋ごとの機種・通信ポートとQRコード\nルーム設定";
+const char kPromptSongbook[] = "お客さまのスマートフォンからリクエストを受け付ける\nソングブック";
+const char kMsgSongbookCannotListen[]
+    = "ソングブックを公開できません。%s のポート %d は使用中か、使えないアドレスです。";
+const char kMsgSongbookNoStore[]
+    = "リクエストを保存するファイルを開けません。待ちのリクエストは終了時に失われます。";
+const char kMsgRoomGone[] = "このリクエストのルームは削除されています。";
+const char kStatusSongbookIdle[] = "ソングブック公開中 %s";
+const char kStatusNewRequest[] = "リクエスト: %s";
+const char kInboxTitle[] = "リクエスト";
+const char kInboxRoom[] = "ルーム";
+const char kInboxTitleColumn[] = "曲名";
+const char kInboxSinger[] = "歌手名";
+const char kInboxName[] = "お名前";
+const char kInboxTime[] = "時刻";
+const char kRoomsCaption[] = "ルーム設定";
+const char kRoomsAdd[] = "追加";
+const char kRoomsRemove[] = "削除";
+const char kRoomsName[] = "ルーム名";
+const char kRoomsMachine[] = "機種";
+const char kRoomsPort[] = "通信ポート";
+const char kRoomsAddress[] = "アドレス";
+const char kRoomsNewToken[] = "新しいQRコード";
+const char kRoomsNewTokenNote[] = "新しいQRコードを作ると、今のQRコードは使えなくなります。";
+const char kRoomsServerPort[] = "サーバーのポート";
+const char kRoomsServerAddress[] = "待ち受けアドレス (空欄: すべて)";
+const char kRoomsNewRoomName[] = "ルーム%d";
+
 } // namespace Text

@@ -132,4 +132,33 @@ extern const char kPromptToolBar[];
 extern const char kPromptStatusBar[];
 extern const char kPromptChangeMaker[];
 
+// The guests' song book
+extern const char kMenuRooms[];
+extern const char kMenuSongbook[];
+extern const char kPromptRooms[];
+extern const char kPromptSongbook[];
+extern const char kMsgSongbookCannotListen[]; // %s the address, %d the port
+extern const char kMsgSongbookNoStore[];
+extern const char kMsgRoomGone[];
+extern const char kStatusSongbookIdle[]; // %s the page's address
+extern const char kStatusNewRequest[]; // %s the room and the song title
+extern const char kInboxTitle[];
+extern const char kInboxRoom[];
+extern const char kInboxTitleColumn[];
+extern const char kInboxSinger[];
+extern const char kInboxName[];
+extern const char kInboxTime[];
+extern const char kRoomsCaption[];
+extern const char kRoomsAdd[];
+extern const char kRoomsRemove[];
+extern const char kRoomsName[];
+extern const char kRoomsMachine[];
+extern const char kRoomsPort[];
+extern const char kRoomsAddress[];
+extern const char kRoomsNewToken[];
+extern const char kRoomsNewTokenNote[];
+extern const char kRoomsServerPort[];
+extern const char kRoomsServerAddress[];
+extern const char kRoomsNewRoomName[]; // %d the room's number
+
 } // namespace Text

@@ -18,18 +18,23 @@ QString Screen(const char* utf8)
 }
 
 TempConfig::TempConfig()
-    : m_oldXdg(qgetenv("XDG_CONFIG_HOME"))
-    , m_bHadXdg(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
 {
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path()));
+    // Settings and the program's data file (the song book's requests) both
+    // go to the fresh directory.
+    for (const char* name : kVariables) {
+        m_saved.push_back({ name, qgetenv(name), qEnvironmentVariableIsSet(name) });
+        qputenv(name, QFile::encodeName(m_dir.path()));
+    }
 }
 
 TempConfig::~TempConfig()
 {
-    if (m_bHadXdg)
-        qputenv("XDG_CONFIG_HOME", m_oldXdg);
-    else
-        qunsetenv("XDG_CONFIG_HOME");
+    for (const Saved& saved : m_saved) {
+        if (saved.wasSet)
+            qputenv(saved.name, saved.value);
+        else
+            qunsetenv(saved.name);
+    }
 }
 
 std::string TempConfig::SettingsPath(const char* programName) const

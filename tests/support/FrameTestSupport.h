@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "RecordingFeedback.h"
 #include "document/Feedback.h"
@@ -19,7 +20,8 @@
 std::string Sjis(const char* utf8);
 QString Screen(const char* utf8);
 
-// A settings file in a fresh configuration directory (XDG_CONFIG_HOME).
+// A settings file in a fresh configuration directory (XDG_CONFIG_HOME), which
+// is also the data directory (XDG_DATA_HOME).
 // Every COM port is mapped to a device that does not exist, so nothing
 // here ever reaches a real serial port.
 class TempConfig {
@@ -36,9 +38,14 @@ public:
     static std::string Read(const std::string& path);
 
 private:
+    static constexpr const char* kVariables[] = { "XDG_CONFIG_HOME", "XDG_DATA_HOME" };
+    struct Saved {
+        const char* name;
+        QByteArray value;
+        bool wasSet;
+    };
     QTemporaryDir m_dir;
-    QByteArray m_oldXdg;
-    bool m_bHadXdg = false;
+    std::vector<Saved> m_saved;
 };
 
 class NullPorts final : public PortOpener {

@@ -15,6 +15,9 @@
 #include "mainwindow/MainFrame.h"
 #include "settings/ProfileFile.h"
 #include "settings/SettingsLocation.h"
+#include "songbook/InboxDock.h"
+#include "songbook/SongbookController.h"
+#include "songbook/SqliteRequestStore.h"
 #include "songlist/KavixView.h"
 
 namespace {
@@ -46,6 +49,7 @@ struct CKavixApp::Instance {
         doc.m_pSongView = nullptr;
         windows.reset();
         frame.reset();
+        songbook.reset();
     }
 
     ProfileFile settings;
@@ -55,6 +59,7 @@ struct CKavixApp::Instance {
     CKavixDoc doc;
     std::unique_ptr<CMainFrame> frame;
     std::unique_ptr<FrameWindows> windows;
+    std::unique_ptr<SongbookController> songbook;
     ExitSignals exitSignals;
 };
 
@@ -103,7 +108,31 @@ bool CKavixApp::InitInstance(const QStringList& arguments)
     processEvents(QEventLoop::ExcludeUserInputEvents);
     view->FillList();
     view->setFocus();
+    StartSongbook();
     return true;
+}
+
+void CKavixApp::StartSongbook()
+{
+    Instance& run = *m_pInstance;
+    CMainFrame* frame = run.frame.get();
+    run.songbook
+        = std::make_unique<SongbookController>(run.doc, run.feedback, ProgramDataFilePath());
+    SongbookController* songbook = run.songbook.get();
+    frame->addDockWidget(Qt::RightDockWidgetArea, new CInboxDock(*songbook, frame));
+    songbook->SetServerAction(frame->CommandAction(Cmd::Songbook));
+    connect(songbook, &SongbookController::serverStateChanged, frame, &CMainFrame::SetIdleText);
+    connect(frame, &CMainFrame::documentCommandDone, songbook, [songbook](int id) {
+        if (id >= Cmd::EditSystem1 && id <= Cmd::EditSystem4)
+            songbook->OnSystemsChanged();
+    });
+    songbook->OnCatalogueLoaded();
+    songbook->StartIfEnabled();
+}
+
+SongbookController* CKavixApp::Songbook() const
+{
+    return m_pInstance ? m_pInstance->songbook.get() : nullptr;
 }
 
 void CKavixApp::ExitInstance()
@@ -133,6 +162,14 @@ bool CKavixApp::OnCommand(int id)
     case Cmd::Exit:
         if (frame)
             frame->close();
+        return true;
+    case Cmd::Rooms:
+        if (SongbookController* songbook = Songbook())
+            songbook->OnEditRooms(frame);
+        return true;
+    case Cmd::Songbook:
+        if (SongbookController* songbook = Songbook())
+            songbook->OnToggleServer();
         return true;
     default:
         return false;

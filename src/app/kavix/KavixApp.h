@@ -7,6 +7,7 @@
 
 class CKavixDoc;
 class CMainFrame;
+class SongbookController;
 
 // The application: starts the program with its one document, main window
 // and song list view, handles the about box and the exit command, and
@@ -31,11 +32,16 @@ public:
 
     CKavixDoc* Document() const;
     CMainFrame* MainFrame() const;
+    // The guests' song book: its server, rooms and requests.
+    SongbookController* Songbook() const;
 
 private:
     struct Instance;
 
     bool OnCommand(int id);
+    // The song book with its inbox dock; its server starts if the settings
+    // say so.
+    void StartSongbook();
     void OnSessionEnd();
     void OnExitSignal();
 

@@ -56,6 +56,10 @@ constexpr MenuEntry kMenuBar[] = {
             {Item, Cmd::Com1 + 2, Text::kMenuCom3},
             {Item, Cmd::Com1 + 3, Text::kMenuCom4},
         {End, 0, nullptr},
+        {Separator, 0, nullptr},
+        {Item, Cmd::Rooms, Text::kMenuRooms},
+        {Item, Cmd::Songbook, Text::kMenuSongbook},
+        {Separator, 0, nullptr},
         {Item, Cmd::SaveSettings, Text::kMenuSave},
     {End, 0, nullptr},
     {Popup, 0, Text::kMenuHelp},
@@ -86,6 +90,8 @@ constexpr CommandText kCommandStrings[] = {
     { Cmd::ToolBar, Text::kPromptToolBar },
     { Cmd::StatusBar, Text::kPromptStatusBar },
     { Cmd::ChangeMaker, Text::kPromptChangeMaker },
+    { Cmd::Rooms, Text::kPromptRooms },
+    { Cmd::Songbook, Text::kPromptSongbook },
 };
 
 constexpr ToolBarEntry kToolBar[] = {

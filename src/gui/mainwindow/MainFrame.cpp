@@ -126,8 +126,8 @@ QAction* CMainFrame::MakeAction(int id, const char* text)
     auto* action = new QAction(ScreenText::FromSjis(text), this);
     action->setStatusTip(prompt);
     action->setToolTip(toolTip);
-    action->setCheckable(
-        IsMachineItem(id) || IsPortItem(id) || id == Cmd::ToolBar || id == Cmd::StatusBar);
+    action->setCheckable(IsMachineItem(id) || IsPortItem(id) || id == Cmd::ToolBar
+        || id == Cmd::StatusBar || id == Cmd::Songbook);
     action->setData(id);
     connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
     m_actions[id] = action;
@@ -258,8 +258,10 @@ void CMainFrame::OnCommand(int id)
 
     if (m_viewCommands && m_viewCommands(id))
         return;
-    if (m_doc.OnCommand(id))
+    if (m_doc.OnCommand(id)) {
+        emit documentCommandDone(id);
         return;
+    }
     if (OnFrameCommand(id))
         return;
     if (m_appCommands)
@@ -305,7 +307,7 @@ void CMainFrame::ShowPendingText()
     if (!m_bTextPending)
         return;
     m_bTextPending = false;
-    m_pPane->setText(ScreenText::FromSjis(m_strPendingText));
+    m_pPane->setText(IdleOr(ScreenText::FromSjis(m_strPendingText)));
     if (!statusBar()->isHidden() && isVisible())
         m_pPane->repaint();
     m_nLastPaintMs = m_paintTimer.elapsed();
@@ -319,14 +321,29 @@ void CMainFrame::ShowMessage(std::string_view text)
 QString CMainFrame::StatusLineText() const
 {
     if (m_bTextPending)
-        return ScreenText::FromSjis(m_strPendingText);
+        return IdleOr(ScreenText::FromSjis(m_strPendingText));
     return m_pPane ? m_pPane->text() : QString();
 }
 
 void CMainFrame::ShowPrompt(const QString& prompt)
 {
     m_bTextPending = false;
-    m_pPane->setText(prompt.isEmpty() ? ScreenText::FromSjis(Text::kStatusIdle) : prompt);
+    m_pPane->setText(prompt.isEmpty() ? IdleOr(ScreenText::FromSjis(Text::kStatusIdle)) : prompt);
+}
+
+void CMainFrame::SetIdleText(const QString& text)
+{
+    const bool idle = m_pPane->text() == IdleOr(ScreenText::FromSjis(Text::kStatusIdle));
+    m_strIdleText = text;
+    if (idle && !m_bTextPending)
+        m_pPane->setText(IdleOr(ScreenText::FromSjis(Text::kStatusIdle)));
+}
+
+QString CMainFrame::IdleOr(const QString& text) const
+{
+    return text == ScreenText::FromSjis(Text::kStatusIdle) && !m_strIdleText.isEmpty()
+        ? m_strIdleText
+        : text;
 }
 
 bool CMainFrame::event(QEvent* event)

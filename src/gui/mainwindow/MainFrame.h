@@ -54,9 +54,17 @@ public:
     // were in the settings file.
     void CloseDocumentAsLogOff();
 
+    // The status line's idle text from now on (" " when empty): the song
+    // book says there that it is serving.
+    void SetIdleText(const QString& text);
+
     QAction* CommandAction(int id) const;
     QToolBar* ToolBar() const { return m_pToolBar; }
     QString StatusLineText() const;
+
+signals:
+    // The document has carried out a command.
+    void documentCommandDone(int id);
 
 protected:
     bool event(QEvent* event) override;
@@ -73,6 +81,7 @@ private:
     void UpdateMenu(QMenu* menu);
     void ShowPrompt(const QString& prompt);
     void ShowPendingText();
+    QString IdleOr(const QString& text) const;
     void FitOuterSize();
     bool OnFrameCommand(int id);
     void WriteBarKeys();
@@ -84,6 +93,7 @@ private:
     std::map<int, QAction*> m_actions;
     QToolBar* m_pToolBar = nullptr;
     QLabel* m_pPane = nullptr;
+    QString m_strIdleText;
     QElapsedTimer m_paintTimer;
     qint64 m_nLastPaintMs = -1;
     // The last text given to SetStatusText, until the pane shows it.

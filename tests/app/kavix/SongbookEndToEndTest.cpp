@@ -1,0 +1,328 @@
+// The guests' song book in the whole program, in one process: a small
+// catalogue, one room sending to JOYSOUND on COM1, which is the simulated
+// transmitter unit with a log of frames, and the server on loopback. A
+// phone is played by a C++ HTTP client, and by headless Chromium.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+
+#include "FrameTestSupport.h"
+#include "KavixApp.h"
+#include "OffscreenMessages.h"
+#include "ScreenText.h"
+#include "document/CommandIds.h"
+#include "mainwindow/MainFrame.h"
+#include "settings/SettingsLocation.h"
+#include "songbook/InboxDock.h"
+#include "songbook/SongbookController.h"
+
+using Json = nlohmann::json;
+
+namespace {
+
+CKavixApp* g_app = nullptr;
+
+constexpr char kToken[] = "0123456789abcdef0123456789abcdef";
+constexpr char kDevice[] = "00112233445566778899aabbccddeeff";
+// JOYSOUND's frame for 187261.
+constexpr char kJoysoundFrame[] = "80 49 81 16 07 0E 01 0A 50 07 1F";
+constexpr int kWaitMs = 60000;
+
+class SongbookEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_frameLog = QDir(config.Dir()).filePath("frames.log").toStdString();
+        m_settingsPath = SettingsFilePath(g_app->applicationFilePath().toStdString());
+        const QString data = QDir(config.Dir()).filePath("catalogue");
+        QDir().mkpath(data);
+        m_dataDir = data.toStdString();
+        // JOYSOUND's file: a song found by its reading, and one whose title
+        // holds markup.
+        config.Write(m_dataDir + "/jatl1.dat",
+            Sjis("[JOYSOUND]\r\n"
+                 "ハヤテノキシ\t疾風の騎士\tOP\tランスを掲げて\t騎士団長ガレス\t187261\r\n"
+                 "ハヤテノキシ\t疾風の騎士\tED\t圭角の月\t白石メイ\t187262\r\n"
+                 "ハナビタイカイ\t花火大会\tOP\t夏の終わりの花火\t夜空ひかり\t312455\r\n"
+                 "ハルイロダイアリー\t春色ダイアリー\tIS\t桜並木で待ってる\t春野さくら\t401233\r\n"
+                 "マークアップ\t<b>作品</b>\tED\t<script>alert(1)</script> & "
+                 "\"A\"\t歌手\t200001\r\n"));
+        for (const char* prefix : { "x", "u", "g", "bt", "p", "d" })
+            config.Write(m_dataDir + "/" + prefix + "atl1.dat", "[list]\r\n");
+
+        m_messageCatcher.setInterval(50);
+        QObject::connect(&m_messageCatcher, &QTimer::timeout, &m_messageCatcher, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                m_messages.push_back(box->text());
+                box->reject();
+            }
+        });
+        m_messageCatcher.start();
+    }
+
+    void TearDown() override
+    {
+        if (CMainFrame* mainFrame = g_app->MainFrame())
+            mainFrame->close();
+        g_app->ExitInstance();
+        EXPECT_TRUE(m_messages.empty()) << m_messages.front().toStdString();
+    }
+
+    // The program with its song book serving one room on a free loopback
+    // port.
+    void Start()
+    {
+        config.Write(m_settingsPath,
+            "[Global]\r\nMaker=3\r\nDataDir=" + m_dataDir + "\r\n[Ports]\r\nCOM1=sim:" + m_frameLog
+                + "\r\nCOM2=/nonexistent/com2\r\nCOM3=/nonexistent/com3\r\n"
+                  "COM4=/nonexistent/com4\r\n"
+                  "[Songbook]\r\nEnabled=1\r\nAddress=127.0.0.1\r\nPort=0\r\nRoomCount=1\r\n"
+                  "[Room1]\r\nId=1\r\nName="
+                + Sjis("桜の間") + "\r\nMaker=3\r\nPort=0\r\nToken=" + kToken + "\r\n");
+        Restart();
+    }
+
+    void Restart()
+    {
+        ASSERT_TRUE(g_app->InitInstance({ g_app->applicationFilePath() }));
+        frame = g_app->MainFrame();
+        songbook = g_app->Songbook();
+        ASSERT_NE(songbook, nullptr);
+        ASSERT_TRUE(songbook->IsRunning());
+        inbox = frame->findChild<CInboxDock*>();
+        ASSERT_NE(inbox, nullptr);
+        QApplication::setActiveWindow(frame);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    }
+
+    httplib::Client Phone() const
+    {
+        httplib::Client client("127.0.0.1", songbook->ServerPort());
+        client.set_connection_timeout(5);
+        client.set_read_timeout(5);
+        return client;
+    }
+
+    httplib::Headers Token() const { return { { "X-Room-Token", kToken } }; }
+
+    int SongId(const char* reading) const
+    {
+        const auto found = Phone().Get(
+            "/api/songs?" + httplib::detail::params_to_query_str({ { "q", reading } }), Token());
+        return Json::parse(found->body)["songs"].at(0)["id"].get<int>();
+    }
+
+    std::string StateOfMyRequest() const
+    {
+        const auto mine = Phone().Get(std::string("/api/requests?device=") + kDevice, Token());
+        return Json::parse(mine->body)["requests"].at(0)["state"].get<std::string>();
+    }
+
+    // Runs the event loop until done() or the bound.
+    static bool WaitFor(const std::function<bool()>& done)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < kWaitMs)
+            QTest::qWait(20);
+        return done();
+    }
+
+    // The next send dialog, once shown, is confirmed with OK.
+    static void ConfirmNextSendDialog()
+    {
+        auto* poll = new QTimer;
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog || qobject_cast<QMessageBox*>(dialog))
+                return;
+            poll->stop();
+            poll->deleteLater();
+            QTest::mouseClick(dialog->findChild<QPushButton*>("ok"), Qt::LeftButton);
+        });
+        poll->start();
+    }
+
+    void PressOnInbox(Qt::Key key)
+    {
+        QTreeWidget* list = inbox->List();
+        list->setFocus();
+        list->setCurrentItem(list->topLevelItem(0));
+        QTest::keyClick(list, key);
+    }
+
+    std::vector<std::string> FramesReceived() const
+    {
+        std::vector<std::string> frames;
+        const QString log = QString::fromStdString(TempConfig::Read(m_frameLog));
+        for (const QString& line : log.split('\n', Qt::SkipEmptyParts))
+            frames.push_back(line.section('\t', 1).trimmed().toStdString());
+        return frames;
+    }
+
+    TempConfig config;
+    CMainFrame* frame = nullptr;
+    SongbookController* songbook = nullptr;
+    CInboxDock* inbox = nullptr;
+    std::string m_dataDir;
+    std::string m_frameLog;
+    std::string m_settingsPath;
+    QTimer m_messageCatcher;
+    std::vector<QString> m_messages;
+};
+
+TEST_F(SongbookEndToEndTest, RequestFromAPhoneIsApprovedWithEnterAndReachesTheUnit)
+{
+    Start();
+    EXPECT_TRUE(frame->CommandAction(Cmd::Songbook)->isChecked());
+    EXPECT_TRUE(frame->StatusLineText().contains(songbook->ServerAddress()));
+
+    const auto posted = Phone().Post("/api/requests", Token(),
+        Json { { "song", SongId("ハヤテ") }, { "device", kDevice }, { "name", "ゆうこ" } }.dump(),
+        "application/json");
+    ASSERT_EQ(posted->status, 201);
+    ASSERT_TRUE(WaitFor([this] { return inbox->List()->topLevelItemCount() == 1; }));
+    const QTreeWidgetItem* row = inbox->List()->topLevelItem(0);
+    EXPECT_EQ(row->text(0), Screen("桜の間"));
+    EXPECT_EQ(row->text(1), Screen("ランスを掲げて"));
+    EXPECT_EQ(row->text(3), Screen("ゆうこ"));
+    EXPECT_EQ(StateOfMyRequest(), "waiting");
+
+    ConfirmNextSendDialog();
+    PressOnInbox(Qt::Key_Return);
+
+    EXPECT_EQ(FramesReceived(), std::vector<std::string>({ kJoysoundFrame }));
+    EXPECT_EQ(inbox->List()->topLevelItemCount(), 0);
+    EXPECT_EQ(StateOfMyRequest(), "sent");
+    // The room's machine was used, not the document's selection.
+    EXPECT_EQ(g_app->Document()->m_nMaker, 3);
+}
+
+TEST_F(SongbookEndToEndTest, DeleteDeclinesTheRequestAndNothingIsSent)
+{
+    Start();
+    ASSERT_EQ(Phone()
+                  .Post("/api/requests", Token(),
+                      Json { { "song", SongId("ハヤテ") }, { "device", kDevice } }.dump(),
+                      "application/json")
+                  ->status,
+        201);
+    ASSERT_TRUE(WaitFor([this] { return inbox->List()->topLevelItemCount() == 1; }));
+    PressOnInbox(Qt::Key_Delete);
+    EXPECT_EQ(inbox->List()->topLevelItemCount(), 0);
+    EXPECT_EQ(StateOfMyRequest(), "declined");
+    EXPECT_TRUE(FramesReceived().empty());
+}
+
+TEST_F(SongbookEndToEndTest, WaitingRequestIsInTheInboxAgainAfterARestart)
+{
+    Start();
+    ASSERT_EQ(Phone()
+                  .Post("/api/requests", Token(),
+                      Json { { "song", SongId("ハヤテ") }, { "device", kDevice } }.dump(),
+                      "application/json")
+                  ->status,
+        201);
+    frame->close();
+    g_app->ExitInstance();
+
+    Restart();
+    ASSERT_EQ(inbox->List()->topLevelItemCount(), 1);
+    EXPECT_EQ(inbox->List()->topLevelItem(0)->text(1), Screen("ランスを掲げて"));
+}
+
+TEST_F(SongbookEndToEndTest, PortAlreadyInUseLeavesTheItemUncheckedWithAMessage)
+{
+    Start();
+    const int port = songbook->ServerPort();
+    frame->CommandAction(Cmd::Songbook)->trigger();
+    EXPECT_FALSE(songbook->IsRunning());
+    EXPECT_FALSE(frame->CommandAction(Cmd::Songbook)->isChecked());
+    EXPECT_EQ(frame->StatusLineText(), " ");
+
+    httplib::Server other;
+    ASSERT_TRUE(other.bind_to_port("127.0.0.1", port));
+    frame->close();
+    g_app->ExitInstance();
+    ProfileFile settings(m_settingsPath);
+    settings.WriteInt("Songbook", "Enabled", 1);
+    settings.WriteInt("Songbook", "Port", port);
+    settings.Flush();
+    ASSERT_TRUE(g_app->InitInstance({ g_app->applicationFilePath() }));
+    frame = g_app->MainFrame();
+    EXPECT_FALSE(g_app->Songbook()->IsRunning());
+    EXPECT_FALSE(frame->CommandAction(Cmd::Songbook)->isChecked());
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_TRUE(m_messages[0].contains(QString::number(port))) << m_messages[0].toStdString();
+    m_messages.clear();
+}
+
+// A real browser at a phone's size: it types a reading, taps the song and
+// requests it; the staff approve it in the inbox; the page shows it sent.
+TEST_F(SongbookEndToEndTest, GuestsPhoneInChromiumRequestsASongAndSeesItSent)
+{
+    if (std::string(KAVIX_BROWSER_PYTHON).empty())
+        GTEST_SKIP() << "no Python with Selenium (python3-selenium) was found at configure time";
+    Start();
+    const QByteArray target = qgetenv("KAVIX_SONGBOOK_SCREENSHOT");
+    const QString screenshot = target.isEmpty() ? QDir(config.Dir()).filePath("songbook.png")
+                                                : QString::fromLocal8Bit(target);
+    QProcess phone;
+    phone.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    phone.start(QStringLiteral(KAVIX_BROWSER_PYTHON),
+        { QStringLiteral(KAVIX_BROWSER_SCRIPT), songbook->RoomAddress(*songbook->Setup().Room(1)),
+            Screen("ハヤテ"), Screen("ランスを掲げて"), Screen("マークアップ"),
+            Screen("<script>alert(1)</script> & \"A\""), screenshot });
+    QByteArray said;
+    const auto hasSaid = [&](const char* word) {
+        said += phone.readAllStandardOutput();
+        return said.contains(word) || said.contains("SKIP:")
+            || phone.state() == QProcess::NotRunning;
+    };
+    ASSERT_TRUE(WaitFor([&] { return hasSaid("REQUESTED"); })) << said.toStdString();
+    if (said.contains("SKIP:")) {
+        phone.waitForFinished(kWaitMs);
+        GTEST_SKIP() << said.toStdString();
+    }
+    ASSERT_TRUE(said.contains("REQUESTED")) << said.toStdString();
+    ASSERT_TRUE(WaitFor([this] { return inbox->List()->topLevelItemCount() == 1; }));
+    EXPECT_EQ(inbox->List()->topLevelItem(0)->text(3), Screen("ゆうこ"));
+
+    ConfirmNextSendDialog();
+    PressOnInbox(Qt::Key_Return);
+    EXPECT_EQ(FramesReceived(), std::vector<std::string>({ kJoysoundFrame }));
+
+    ASSERT_TRUE(WaitFor([&] { return phone.state() == QProcess::NotRunning; }));
+    said += phone.readAllStandardOutput();
+    EXPECT_EQ(phone.exitCode(), 0) << said.toStdString();
+    EXPECT_TRUE(said.contains("SENT")) << said.toStdString();
+    EXPECT_TRUE(QFile::exists(screenshot));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    DropOffscreenSizeHintWarning();
+    CKavixApp app(argc, argv);
+    g_app = &app;
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

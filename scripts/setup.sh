@@ -8,6 +8,10 @@ packages=(
   qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic
+  # The guests' song book: its HTTP server, JSON, the requests' SQLite file,
+  # the rooms' QR codes; a phone's browser for its end-to-end test.
+  pkg-config libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libqrencode-dev
+  chromium chromium-driver python3-selenium
 )
 
 missing=()

@@ -29,10 +29,12 @@ constexpr char kJsonType[] = "application/json; charset=utf-8";
 // A phone's mark for its own requests: 128 random bits as 32 hex digits, the
 // same shape as a room's token.
 constexpr std::size_t kMaxOffset = 1000000;
-// Idle connections are closed soon, so that a phone that polls now and then
-// holds no server thread in between.
-constexpr time_t kKeepAliveSeconds = 2;
-constexpr std::size_t kKeepAliveRequests = 20;
+// A connection holds a server thread for as long as it stays open, so each
+// one carries a single answer: a phone that polls now and then, or types
+// slowly, holds no thread in between, and fifty phones share a few threads.
+// A new connection on the shop's network costs about a millisecond.
+constexpr time_t kKeepAliveSeconds = 1;
+constexpr std::size_t kKeepAliveRequests = 1;
 constexpr time_t kReadWriteSeconds = 5;
 constexpr int kStartWaits = 5000; // of 1 ms
 

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
 #include "songbook/SongSearch.h"
 
 // Plain matching: the query is cut into words at blanks (ASCII or
@@ -15,5 +20,22 @@ public:
     const Catalogue& Songs() const override { return *m_pCatalogue; }
 
 private:
+    // Made at the first search, for the whole catalogue: the slots that
+    // hold a song with their makers, so that a search walks no empty slot;
+    // and the readings, one per run of songs that share it: songs of one
+    // work lie together and share its reading, so a word is looked for once
+    // per run, and the records, scattered in memory, are never touched.
+    struct ReadingRun {
+        std::uint32_t firstSong; // in m_songSlots
+        std::uint32_t start; // in m_readings
+        std::uint32_t length;
+    };
+    void MakeIndex() const;
+
     std::shared_ptr<const Catalogue> m_pCatalogue;
+    mutable std::once_flag m_indexMade;
+    mutable std::vector<std::int32_t> m_songSlots;
+    mutable std::vector<std::uint8_t> m_songMakers;
+    mutable std::vector<ReadingRun> m_runs;
+    mutable std::string m_readings;
 };

@@ -171,6 +171,10 @@ TEST_F(MainFrameTest, MenuBarHoldsEveryItemWithItsTextAndCommandInOrder)
         { port, Cmd::Com2, "COM2" },
         { port, Cmd::Com3, "COM3" },
         { port, Cmd::Com4, "COM4" },
+        { settingsMenu, 0, "-" },
+        { settingsMenu, Cmd::Rooms, Screen("ルーム設定...") },
+        { settingsMenu, Cmd::Songbook, Screen("ソングブックを公開(&B)") },
+        { settingsMenu, 0, "-" },
         { settingsMenu, Cmd::SaveSettings, Screen("設定の保存(&S)") },
         { help, Cmd::About, Screen("ﾊﾞｰｼﾞｮﾝ情報(Kavix) (&A)...") },
     };
@@ -229,6 +233,9 @@ INSTANTIATE_TEST_SUITE_P(Commands, CommandPromptTest,
         PromptRow { Cmd::ToolBar, "ﾂｰﾙ ﾊﾞｰの表示/非表示", "ﾂｰﾙ ﾊﾞｰの表示/非表示" },
         PromptRow { Cmd::StatusBar, "ｽﾃｰﾀｽ ﾊﾞｰの表示/非表示", "ｽﾃｰﾀｽ ﾊﾞｰの表示/非表示" },
         PromptRow { Cmd::ChangeMaker, "メーカーの変更", "" },
+        PromptRow { Cmd::Rooms, "お部屋ごとの機種・通信ポートとQRコード", "ルーム設定" },
+        PromptRow {
+            Cmd::Songbook, "お客さまのスマートフォンからリクエストを受け付ける", "ソングブック" },
         // The makers, systems, ports and search have no string.
         PromptRow { Cmd::MakerJoysound, "", "" }, PromptRow { Cmd::System2, "", "" },
         PromptRow { Cmd::Com2, "", "" }, PromptRow { Cmd::Find, "", "" }));

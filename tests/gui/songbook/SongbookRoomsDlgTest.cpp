@@ -1,0 +1,142 @@
+// The rooms dialog over a document with its settings in a temporary folder.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "FrameTestSupport.h"
+#include "VirtualClock.h"
+#include "songbook/QrImage.h"
+#include "songbook/RoomToken.h"
+#include "songbook/SongbookController.h"
+#include "songbook/SongbookRoomsDlg.h"
+
+namespace {
+
+class SongbookRoomsDlgTest : public ::testing::Test {
+protected:
+    // Written before the document reads it: JOYSOUND on COM3, and
+    // integrated system 2 named, so that its item shows the name.
+    bool WriteSettings() const
+    {
+        config.Write(config.SettingsPath("kavix"),
+            "[Global]\r\nPort=2\r\nMaker=3\r\n[Mltsys2]\r\nName=" + Sjis("本店") + "\r\n");
+        return true;
+    }
+
+    QPushButton* Button(const char* name) const { return dialog->findChild<QPushButton*>(name); }
+    QLineEdit* Edit(const char* name) const { return dialog->findChild<QLineEdit*>(name); }
+    QComboBox* Combo(const char* name) const { return dialog->findChild<QComboBox*>(name); }
+
+    void Open(SongbookSetup& setup)
+    {
+        dialog = std::make_unique<CSongbookRoomsDlg>(songbook, setup, nullptr);
+        dialog->open();
+    }
+
+    TempConfig config;
+    bool m_bWritten = WriteSettings();
+    ProfileFile settings { config.SettingsPath("kavix") };
+    RecordingFeedback feedback;
+    NullPorts ports;
+    VirtualClock clock;
+    CKavixDoc doc { settings, "/usr/bin/kavix", feedback, ports, clock };
+    SongbookController songbook { doc, feedback, ":memory:" };
+    std::unique_ptr<CSongbookRoomsDlg> dialog;
+};
+
+TEST_F(SongbookRoomsDlgTest, NewRoomTakesTheCurrentMachineAndPortAndShowsItsAddressAndCode)
+{
+    SongbookSetup setup;
+    Open(setup);
+    QTest::mouseClick(Button("add"), Qt::LeftButton);
+    QTest::mouseClick(Button("ok"), Qt::LeftButton);
+
+    ASSERT_EQ(setup.rooms.size(), 1u);
+    const SongbookRoom& room = setup.rooms[0];
+    EXPECT_EQ(room.id, 1);
+    EXPECT_EQ(room.name, Sjis("ルーム1"));
+    EXPECT_EQ(room.machine, 3);
+    EXPECT_EQ(room.port, 2);
+    EXPECT_TRUE(RoomToken::IsWellFormed(room.token));
+    EXPECT_TRUE(Edit("address")->text().startsWith("http://"));
+    EXPECT_TRUE(Edit("address")->text().endsWith(":8080/#" + QString::fromStdString(room.token)));
+    const QPixmap code = dialog->findChild<QLabel*>("qr")->pixmap();
+    EXPECT_FALSE(code.isNull());
+}
+
+TEST_F(SongbookRoomsDlgTest, EditedNameMachineAndPortAreKeptOnOkOnly)
+{
+    SongbookSetup setup;
+    setup.rooms = { { 4, "A", 3, 0, "0123456789abcdef0123456789abcdef" } };
+    Open(setup);
+    Edit("name")->setText(QString::fromUtf8("桜の間"));
+    emit Edit("name")->textEdited(Edit("name")->text());
+    Combo("machine")->setCurrentIndex(8); // integrated system 2
+    emit Combo("machine")->activated(8);
+    Combo("port")->setCurrentIndex(3);
+    emit Combo("port")->activated(3);
+    EXPECT_EQ(Combo("machine")->currentText(), QString::fromUtf8("2 統合 : 本店"));
+
+    SongbookSetup unchanged = setup;
+    dialog->reject();
+    EXPECT_EQ(setup, unchanged);
+
+    Open(setup);
+    Edit("name")->setText(QString::fromUtf8("桜の間"));
+    emit Edit("name")->textEdited(Edit("name")->text());
+    Combo("machine")->setCurrentIndex(8);
+    emit Combo("machine")->activated(8);
+    QTest::mouseClick(Button("ok"), Qt::LeftButton);
+    EXPECT_EQ(setup.rooms[0].name, Sjis("桜の間"));
+    EXPECT_EQ(setup.rooms[0].machine, 20);
+    EXPECT_EQ(setup.rooms[0].id, 4);
+}
+
+TEST_F(SongbookRoomsDlgTest, NewCodeRetiresTheOldToken)
+{
+    SongbookSetup setup;
+    setup.rooms = { { 1, "A", 3, 0, "0123456789abcdef0123456789abcdef" } };
+    Open(setup);
+    const QString before = Edit("address")->text();
+    QTest::mouseClick(Button("newToken"), Qt::LeftButton);
+    EXPECT_NE(Edit("address")->text(), before);
+    QTest::mouseClick(Button("ok"), Qt::LeftButton);
+    EXPECT_NE(setup.rooms[0].token, "0123456789abcdef0123456789abcdef");
+    EXPECT_TRUE(RoomToken::IsWellFormed(setup.rooms[0].token));
+    EXPECT_TRUE(Edit("address")->text().endsWith(QString::fromStdString(setup.rooms[0].token)));
+}
+
+TEST_F(SongbookRoomsDlgTest, RemovedRoomIsGoneAndServerSettingsAreTaken)
+{
+    SongbookSetup setup;
+    setup.rooms = { { 1, "A", 3, 0, "0123456789abcdef0123456789abcdef" },
+        { 2, "B", 6, 1, "fedcba9876543210fedcba9876543210" } };
+    Open(setup);
+    QTest::mouseClick(Button("remove"), Qt::LeftButton);
+    Edit("serverAddress")->setText("127.0.0.1");
+    QTest::mouseClick(Button("ok"), Qt::LeftButton);
+    ASSERT_EQ(setup.rooms.size(), 1u);
+    EXPECT_EQ(setup.rooms[0].name, "B");
+    EXPECT_EQ(setup.address, "127.0.0.1");
+}
+
+TEST(QrImageTest, CodeHasItsQuietZoneAndScalesByModule)
+{
+    const QImage small = QrImage("http://192.168.1.10:8080/#0123456789abcdef0123456789abcdef", 1);
+    const QImage large = QrImage("http://192.168.1.10:8080/#0123456789abcdef0123456789abcdef", 6);
+    ASSERT_FALSE(small.isNull());
+    EXPECT_EQ(large.width(), small.width() * 6);
+    // Version 3 or 4 for this length: 29 or 33 modules and 4 of quiet zone
+    // on each side.
+    EXPECT_TRUE(small.width() == 37 || small.width() == 41) << small.width();
+    EXPECT_EQ(small.pixel(0, 0), qRgb(255, 255, 255));
+    // The finder pattern's dark corner just inside the quiet zone.
+    EXPECT_EQ(small.pixel(4, 4), qRgb(0, 0, 0));
+}
+
+} // namespace

@@ -32,11 +32,13 @@ constexpr std::size_t kMaxOffset = 1000000;
 // A connection holds a server thread for as long as it stays open, so each
 // one carries a single answer: a phone that polls now and then, or types
 // slowly, holds no thread in between, and fifty phones share a few threads.
-// A new connection on the shop's network costs about a millisecond.
-constexpr time_t kKeepAliveSeconds = 1;
+// A new connection on the shop's network costs about a millisecond. The
+// wait for the request itself allows for a phone on a slow network.
+constexpr time_t kKeepAliveSeconds = 5;
 constexpr std::size_t kKeepAliveRequests = 1;
 constexpr time_t kReadWriteSeconds = 5;
 constexpr int kStartWaits = 5000; // of 1 ms
+constexpr int kListenQueue = 128;
 
 // Outside texts go out as data only: the page builds its elements with
 // textContent, its script comes only from the server as a file, and no other
@@ -162,9 +164,11 @@ bool SongbookServer::Start(const Options& options)
     // The library's own default also shares the port with any other server
     // that asks (SO_REUSEPORT): a second program on the same port must fail
     // to bind instead. SO_REUSEADDR alone lets a restart bind at once.
-    http.set_socket_options([](socket_t sock) {
+    socket_t listening = INVALID_SOCKET;
+    http.set_socket_options([&listening](socket_t sock) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        listening = sock;
     });
 
     http.Get("/api/room",
@@ -191,6 +195,11 @@ bool SongbookServer::Start(const Options& options)
         impl.http.reset();
         return false;
     }
+    // The library listens with a queue of five connections; phones that
+    // open a connection per answer need more, or some are dropped while a
+    // burst of them is accepted. Listening again on the socket raises it.
+    if (listening != INVALID_SOCKET)
+        ::listen(listening, kListenQueue);
     impl.thread = std::thread([&http] { http.listen_after_bind(); });
     // A stop before the listening loop runs would not reach it: wait until
     // it does, which takes a moment at most.

@@ -18,7 +18,11 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "FrameTestSupport.h"
 #include "KavixApp.h"
@@ -31,6 +35,7 @@
 #include "songbook/SongbookController.h"
 
 using Json = nlohmann::json;
+using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
@@ -203,8 +208,29 @@ TEST_F(SongbookEndToEndTest, RequestFromAPhoneIsApprovedWithEnterAndReachesTheUn
     EXPECT_EQ(row->text(3), Screen("ゆうこ"));
     EXPECT_EQ(StateOfMyRequest(), "waiting");
 
+    // Another phone keeps loading the page while the send waits for the
+    // unit (at least the 620 ms the protocol takes): the server answers all
+    // along. (The page's files have no rate limit, so the loop leaves this
+    // address's limits as they were.)
+    std::atomic<bool> sending { true };
+    std::vector<SteadyClock::time_point> answered;
+    std::thread otherPhone([&] {
+        httplib::Client client = Phone();
+        while (sending) {
+            if (const auto result = client.Get("/app.js"); result && result->status == 200)
+                answered.push_back(SteadyClock::now());
+        }
+    });
     ConfirmNextSendDialog();
+    const SteadyClock::time_point sendStarted = SteadyClock::now();
     PressOnInbox(Qt::Key_Return);
+    const SteadyClock::time_point sendEnded = SteadyClock::now();
+    sending = false;
+    otherPhone.join();
+    EXPECT_GE(sendEnded - sendStarted, std::chrono::milliseconds(620));
+    EXPECT_GE(std::count_if(answered.begin(), answered.end(),
+                  [&](SteadyClock::time_point at) { return at > sendStarted && at < sendEnded; }),
+        5);
 
     EXPECT_EQ(FramesReceived(), std::vector<std::string>({ kJoysoundFrame }));
     EXPECT_EQ(inbox->List()->topLevelItemCount(), 0);

@@ -5,8 +5,8 @@
 #include <QString>
 
 #include "QtSerialPort.h"
-#include "ScreenText.h"
 #include "settings/PortMap.h"
+#include "text/FilePath.h"
 #include "transmission/SimulatedUnit.h"
 
 std::unique_ptr<SerialPort> OpenPortDevice(std::string_view device, Clock& clock)
@@ -31,6 +31,5 @@ std::unique_ptr<SerialPort> DevicePortOpener::Open(int portIndex)
     if (device.empty())
         return nullptr;
     // The settings file holds Shift-JIS; file names are in the local encoding.
-    const QByteArray local = QFile::encodeName(ScreenText::FromSjis(device));
-    return OpenPortDevice(std::string_view(local.constData(), std::size_t(local.size())), m_clock);
+    return OpenPortDevice(FilePath::ToFileSystem(device), m_clock);
 }

@@ -1,7 +1,5 @@
 #include "KavixApp.h"
 
-#include <QFile>
-
 #include "DevicePortOpener.h"
 #include "ExitSignals.h"
 #include "ScreenText.h"
@@ -19,13 +17,11 @@
 
 namespace {
 
-// A path as the program's Shift-JIS text; a path with a character that
-// CP932 cannot hold keeps the file system's own bytes.
+// A path as the program's Shift-JIS text; a character that CP932 cannot
+// hold is kept as an escape that leads back to it.
 std::string PathText(const QString& path)
 {
-    if (std::optional<std::string> sjis = ScreenText::ToSjis(path))
-        return *sjis;
-    return QFile::encodeName(path).toStdString();
+    return ScreenText::PathToSjis(path);
 }
 
 } // namespace

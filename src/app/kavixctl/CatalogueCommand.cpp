@@ -12,6 +12,7 @@
 #include "ScreenText.h"
 #include "StderrFeedback.h"
 #include "catalogue/Catalogue.h"
+#include "text/FilePath.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ int RunCatalogueCommand(int argc, char** argv)
     CatalogueFeedback feedback;
     Catalogue catalogue;
     const auto start = std::chrono::steady_clock::now();
-    LoadCatalogue(options.dir, feedback, catalogue);
+    LoadCatalogue(FilePath::FromFileSystem(options.dir), feedback, catalogue);
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
 
     if (options.stats) {

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "text/FilePath.h"
+
 namespace {
 
 constexpr char kEndOfFile = 0x1A;
@@ -69,9 +71,9 @@ bool CatalogueFileReader::NextPiece(std::string_view& piece)
     return true;
 }
 
-bool ReadWholeFile(const std::string& path, LargeBuffer& data, std::size_t& size)
+bool ReadWholeFile(std::string_view path, LargeBuffer& data, std::size_t& size)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(FilePath::ToFileSystem(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat info { };

@@ -10,6 +10,7 @@
 #include "machine/MachineCode.h"
 #include "machine/MachineSelection.h"
 #include "settings/SettingsKeys.h"
+#include "text/FilePath.h"
 #include "text/ShiftJis.h"
 #include "text/StringTable.h"
 
@@ -137,7 +138,9 @@ void CKavixDoc::SaveSettings()
 bool CKavixDoc::OnOpenDocument(std::string_view path)
 {
     m_strDataDir = ShiftJis::DirectoryOf(path);
-    m_openedPath = std::string(path);
+    // The directory stays as typed; the recent-file list names the file in
+    // full, whatever the current directory of a later run.
+    m_openedPath = FilePath::Absolute(path);
     std::erase(m_recentFiles, *m_openedPath);
     m_recentFiles.insert(m_recentFiles.begin(), *m_openedPath);
     if (m_recentFiles.size() > std::size_t(kMaxRecentFiles))
@@ -239,7 +242,7 @@ void CKavixDoc::OnDirectory()
 {
     if (m_pWindows == nullptr)
         return;
-    if (const auto path = m_pWindows->ChooseFile())
+    if (const auto path = m_pWindows->ChooseFile(m_strDataDir))
         m_strDataDir = ShiftJis::DirectoryOf(*path);
 }
 

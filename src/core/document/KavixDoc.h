@@ -52,9 +52,10 @@ public:
     // The integrated-system dialog for system 0 to 3, modal; true on OK
     // with record updated.
     virtual bool RunMltsysDialog(int nSystem, CMltsysInfo& record) = 0;
-    // The file dialog of the directory command: the chosen path, or nullopt
-    // on Cancel. The file need not exist.
-    virtual std::optional<std::string> ChooseFile() = 0;
+    // The file dialog of the directory command, opened in directory: the
+    // chosen path (Shift-JIS, FilePath's form), or nullopt on Cancel. The
+    // file need not exist.
+    virtual std::optional<std::string> ChooseFile(std::string_view directory) = 0;
     // The main window's outer rectangle in screen coordinates.
     virtual WindowRect MainWindowRect() const = 0;
 };
@@ -64,7 +65,8 @@ public:
 class CKavixDoc final {
 public:
     // Reads the settings (LoadSettings) as the last step. programPath is
-    // the program file's path, whose directory is the default DataDir.
+    // the program file's path (Shift-JIS, FilePath's form), whose directory
+    // is the default DataDir.
     CKavixDoc(ProfileFile& settings, std::string programPath, Feedback& feedback, PortOpener& ports,
         Clock& clock);
     CKavixDoc(const CKavixDoc&) = delete;
@@ -79,7 +81,8 @@ public:
     // windows (SetWindows) the placement keys, and without a view the
     // width keys, stay as they are in the file.
     void SaveSettings();
-    // A path from the command line: its directory becomes m_strDataDir.
+    // A path from the command line: its directory becomes m_strDataDir, and
+    // its full path heads the recent-file list.
     bool OnOpenDocument(std::string_view path);
     // At exit, and when the desktop session ends: SaveSettings, then the
     // recent-document list.

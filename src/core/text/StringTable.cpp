@@ -23,6 +23,9 @@ const char kColumnCategory[] = "分類";
 const char kColumnTitle[] = "曲名";
 const char kColumnSinger[] = "歌手名";
 
+// Settings
+const char kDirectoryDialogCaption[] = "ファイルを開く";
+
 // Search bar
 const char kFindCaption[] = "検索";
 const char kFindNext[] = "次(&F)";

@@ -24,6 +24,9 @@ extern const char kColumnCategory[];
 extern const char kColumnTitle[];
 extern const char kColumnSinger[];
 
+// Settings: the directory command's file dialog
+extern const char kDirectoryDialogCaption[];
+
 // Search bar
 extern const char kFindCaption[];
 extern const char kFindNext[];

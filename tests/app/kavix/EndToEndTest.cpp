@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -227,6 +228,33 @@ TEST_F(EndToEndTest, FirstCommandLinePathGivesTheCatalogueDirectory)
     EXPECT_EQ(written.GetString("Global", "DataDir", ""), KAVIX_SAMPLES);
     EXPECT_EQ(written.GetString("Recent File List", "File1", ""), KAVIX_SAMPLES "/jatl1.dat");
     EXPECT_EQ(written.GetString("Recent File List", "File2", "none"), "none");
+}
+
+// A catalogue folder named in Japanese, or in characters that Shift-JIS
+// cannot write, is read, kept as DataDir and found again at the next start.
+TEST_F(EndToEndTest, CommandLinePathInAJapaneseFolder)
+{
+    for (const char* name : { "カラオケ", "🎤한" }) {
+        SCOPED_TRACE(name);
+        const QString folder = config.Dir() + QStringLiteral("/") + QString::fromUtf8(name);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (const QString& file : QDir(QStringLiteral(KAVIX_SAMPLES)).entryList(QDir::Files))
+            QFile::copy(QStringLiteral(KAVIX_SAMPLES "/") + file, folder + "/" + file);
+        config.Write(m_settingsPath, "[Global]\r\nMaker=3\r\n");
+        ASSERT_TRUE(g_app->InitInstance(
+            { g_app->applicationFilePath(), folder + QStringLiteral("/xatl1.dat") }));
+        auto* list = qobject_cast<CKavixView*>(g_app->MainFrame()->centralWidget());
+        EXPECT_GT(list->model()->rowCount(), 0);
+        g_app->MainFrame()->close();
+        g_app->ExitInstance();
+
+        ASSERT_TRUE(g_app->InitInstance({ g_app->applicationFilePath() }));
+        list = qobject_cast<CKavixView*>(g_app->MainFrame()->centralWidget());
+        EXPECT_GT(list->model()->rowCount(), 0);
+        EXPECT_EQ(ScreenText::PathFromSjis(g_app->Document()->m_strDataDir), folder);
+        g_app->MainFrame()->close();
+        g_app->ExitInstance();
+    }
 }
 
 // The picture of the main window for the README: JOYSOUND selected.

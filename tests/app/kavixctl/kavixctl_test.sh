@@ -3,6 +3,8 @@
 # simulated transmitter unit.
 set -uo pipefail
 kavixctl=$1
+samples=$2
+sample_expected=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -77,6 +79,19 @@ err=$("$kavixctl" send --port "sim:$work/refused.log" X 12x4 2>&1)
 expect_eq "send invalid number exit status" "$?" 1
 expect_eq "send invalid number message" "$err" "曲番号が不正です。"
 [ -e "$work/refused.log" ] && fail "a refused number reached the unit"
+
+# A catalogue folder named in Japanese, or in characters that Shift-JIS
+# cannot write, reads as the samples do.
+for name in "カラオケ" "🎤 ¥100%"; do
+  mkdir -p "$work/$name"
+  cp "$samples"/*.dat "$work/$name/"
+  out=$("$kavixctl" catalogue "$work/$name")
+  expect_eq "catalogue in $name exit status" "$?" 0
+  expect_eq "catalogue in $name" "$out" "$(cat "$sample_expected")"
+done
+err=$("$kavixctl" catalogue "$work/カラオケ🎤" 2>&1 >/dev/null)
+expect_eq "missing catalogue folder named in full" "$err" \
+  "ファイル $work/カラオケ%F0%9F%8E%A4/xatl1.dat が開けません"
 
 # --version prints the project's version.
 out=$("$kavixctl" --version)

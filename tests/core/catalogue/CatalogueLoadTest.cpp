@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "CatalogueFixture.h"
+#include "text/FilePath.h"
 #include "text/StringTable.h"
 
 namespace {
@@ -88,6 +89,43 @@ TEST(CatalogueLoad, FileThatIsADirectoryCannotBeOpened)
     EXPECT_EQ(loaded.feedback.messages, std::vector<std::string> { CannotOpen(dir.FilePath(1)) });
     EXPECT_EQ(loaded.catalogue.SlotCount(), 2);
 }
+
+struct FolderCase {
+    const char* name;
+    std::string folder; // as the file system names it
+};
+
+void PrintTo(const FolderCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class CatalogueFolderTest : public testing::TestWithParam<FolderCase> { };
+
+// The program keeps the folder's path in Shift-JIS; the files are opened
+// under their file-system names.
+TEST_P(CatalogueFolderTest, ReadFromTheFolderItsPathNames)
+{
+    CatalogueDir dir(GetParam().folder);
+    dir.WriteAll({ Lines('a', 2), Lines('b', 3) });
+    RecordingFeedback feedback;
+    Catalogue catalogue;
+    LoadCatalogue(FilePath::FromFileSystem(dir.Path()), feedback, catalogue);
+    EXPECT_EQ(feedback.messages, std::vector<std::string> {});
+    EXPECT_EQ(catalogue.SlotCount(), 5);
+}
+
+std::string Utf8(std::u8string_view text)
+{
+    return std::string(text.begin(), text.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, CatalogueFolderTest,
+    testing::Values(FolderCase { "Japanese", Utf8(u8"カラオケ") },
+        FolderCase { "SecondByte5C", Utf8(u8"表ソ") },
+        FolderCase { "NotInCodePage932", Utf8(u8"🎤한") }, FolderCase { "YenSign", Utf8(u8"¥100") },
+        FolderCase { "PercentSign", "100%41" }),
+    [](const testing::TestParamInfo<FolderCase>& row) { return row.param.name; });
 
 TEST(CatalogueLoad, UnreadableFileCannotBeOpened)
 {

@@ -103,7 +103,11 @@ public:
         record = *m_mltsysAnswer;
         return true;
     }
-    std::optional<std::string> ChooseFile() override { return m_chosenFile; }
+    std::optional<std::string> ChooseFile(std::string_view directory) override
+    {
+        m_chooseFileDirectories.emplace_back(directory);
+        return m_chosenFile;
+    }
     WindowRect MainWindowRect() const override { return m_rect; }
 
     std::deque<SendAnswer> m_answers;
@@ -111,6 +115,7 @@ public:
     std::optional<CMltsysInfo> m_mltsysAnswer;
     std::vector<int> m_mltsysOpened;
     std::optional<std::string> m_chosenFile;
+    std::vector<std::string> m_chooseFileDirectories;
     WindowRect m_rect { 10, 20, 810, 620 };
 };
 

@@ -1,5 +1,6 @@
 // Japanese literals in this file are compiled to Shift-JIS bytes.
 
+#include <filesystem>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -7,6 +8,7 @@
 
 #include "DocTestSupport.h"
 #include "document/CommandIds.h"
+#include "text/FilePath.h"
 
 namespace {
 
@@ -36,7 +38,7 @@ TEST_F(DocSettingsTest, FirstExitWritesEveryKeyInOrder)
     CKavixDoc& doc = Start();
     doc.m_pSongView = &m_view;
     m_view.m_widths = { 135, 0, 200, 150 };
-    doc.OnOpenDocument("D:\\カラオケ\\xatl1.dat");
+    doc.OnOpenDocument("/srv/カラオケ/xatl1.dat");
 
     // The frame's close writes the bars first, into the same pending save.
     doc.Settings().WriteInt("Global", "ShowToolBar", 1);
@@ -49,7 +51,7 @@ TEST_F(DocSettingsTest, FirstExitWritesEveryKeyInOrder)
         "ShowStatusBar=0\r\n"
         "Port=0\r\n"
         "Maker=-1\r\n"
-        "DataDir=D:\\カラオケ\r\n"
+        "DataDir=/srv/カラオケ\r\n"
         "Wnd_x=10\r\n"
         "Wnd_y=20\r\n"
         "Wnd_cx=800\r\n"
@@ -61,7 +63,7 @@ TEST_F(DocSettingsTest, FirstExitWritesEveryKeyInOrder)
             + DefaultSystemSection(1) + DefaultSystemSection(2) + DefaultSystemSection(3)
             + DefaultSystemSection(4)
             + "[Recent File List]\r\n"
-              "File1=D:\\カラオケ\\xatl1.dat\r\n");
+              "File1=/srv/カラオケ/xatl1.dat\r\n");
 }
 
 TEST_F(DocSettingsTest, NoRecentListWithoutAnOpenedPath)
@@ -162,6 +164,19 @@ TEST_F(DocSettingsTest, OpenedPathGivesTheDataDirectory)
     EXPECT_EQ(doc.m_strDataDir, "D:\\曲");
     EXPECT_TRUE(doc.OnOpenDocument("data"));
     EXPECT_EQ(doc.m_strDataDir, "data");
+}
+
+// The directory stays as given; the recent-file list names the file in full.
+TEST_F(DocSettingsTest, RecentFileListHoldsTheFullPath)
+{
+    CKavixDoc& doc = Start();
+    doc.OnOpenDocument("曲/./xatl1.dat");
+    EXPECT_EQ(doc.m_strDataDir, "曲/.");
+    doc.OnCloseDocument();
+    const std::string full
+        = FilePath::FromFileSystem(std::filesystem::current_path().string()) + "/曲/xatl1.dat";
+    EXPECT_THAT(TempDir::Read(SettingsPath()),
+        testing::EndsWith("[Recent File List]\r\nFile1=" + full + "\r\n"));
 }
 
 // Values no writer of the program produces: taken as they are, never used

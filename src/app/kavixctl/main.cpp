@@ -1,6 +1,7 @@
 // kavixctl: inspect the catalogue, build frames and send them from the
 // command line, with the same core as the program.
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -18,9 +19,7 @@ void PrintUsage(std::FILE* out)
         out);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int RunCommand(int argc, char** argv)
 {
     if (argc < 2) {
         PrintUsage(stderr);
@@ -43,4 +42,18 @@ int main(int argc, char** argv)
     }
     PrintUsage(stderr);
     return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int status = RunCommand(argc, argv);
+    // Output that did not reach its file (a full disk, /dev/full) is a
+    // failure, whatever the command made of its work.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "kavixctl: cannot write the output: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return status;
 }

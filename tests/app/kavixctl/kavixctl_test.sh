@@ -93,6 +93,15 @@ err=$("$kavixctl" catalogue "$work/カラオケ🎤" 2>&1 >/dev/null)
 expect_eq "missing catalogue folder named in full" "$err" \
   "ファイル $work/カラオケ%F0%9F%8E%A4/xatl1.dat が開けません"
 
+# Output that cannot be written is an error, reported.
+for args in "catalogue $samples" "catalogue $samples --stats" "frame X 1234" "--version"; do
+  # shellcheck disable=SC2086
+  err=$("$kavixctl" $args 2>&1 >/dev/full)
+  expect_eq "$args to a full disk exit status" "$?" 1
+  expect_eq "$args to a full disk message" "$err" \
+    "kavixctl: cannot write the output: No space left on device"
+done
+
 # --version prints the project's version.
 out=$("$kavixctl" --version)
 expect_eq "version exit status" "$?" 0

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "document/CommandIds.h"
+#include "document/Feedback.h"
 #include "machine/MachineCode.h"
 #include "machine/MachineSelection.h"
 #include "settings/SettingsKeys.h"
@@ -132,7 +133,18 @@ void CKavixDoc::WriteSettings()
 void CKavixDoc::SaveSettings()
 {
     WriteSettings();
-    m_settings.Flush();
+    FlushSettings();
+}
+
+// A save that failed has left the file as it was; the user learns that the
+// settings were not kept.
+void CKavixDoc::FlushSettings()
+{
+    if (m_settings.Flush())
+        return;
+    std::fprintf(
+        stderr, "kavix: the settings were not saved: %s\n", m_settings.LastError().c_str());
+    m_feedback.SetStatusText(Text::kStatusSaveFailed);
 }
 
 bool CKavixDoc::OnOpenDocument(std::string_view path)
@@ -152,7 +164,7 @@ void CKavixDoc::OnCloseDocument()
 {
     WriteSettings();
     WriteRecentFiles();
-    m_settings.Flush();
+    FlushSettings();
 }
 
 void CKavixDoc::ReadRecentFiles()

@@ -79,7 +79,8 @@ public:
     void LoadSettings();
     // Writes the document's keys and flushes the settings file. Without
     // windows (SetWindows) the placement keys, and without a view the
-    // width keys, stay as they are in the file.
+    // width keys, stay as they are in the file. A save that fails is
+    // reported on standard error and in the status line.
     void SaveSettings();
     // A path from the command line: its directory becomes m_strDataDir, and
     // its full path heads the recent-file list.
@@ -131,6 +132,7 @@ private:
     std::vector<std::string> m_recentFiles; // most recent first, at most four
 
     void WriteSettings();
+    void FlushSettings();
     void ReadRecentFiles();
     void WriteRecentFiles();
     // The machine selection after a send dialog closed with OK.

@@ -25,6 +25,7 @@ const char kColumnSinger[] = "歌手名";
 
 // Settings
 const char kDirectoryDialogCaption[] = "ファイルを開く";
+const char kStatusSaveFailed[] = "設定を保存できませんでした。";
 
 // Search bar
 const char kFindCaption[] = "検索";

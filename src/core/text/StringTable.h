@@ -24,8 +24,9 @@ extern const char kColumnCategory[];
 extern const char kColumnTitle[];
 extern const char kColumnSinger[];
 
-// Settings: the directory command's file dialog
+// Settings: the directory command's file dialog, a save that failed
 extern const char kDirectoryDialogCaption[];
+extern const char kStatusSaveFailed[];
 
 // Search bar
 extern const char kFindCaption[];

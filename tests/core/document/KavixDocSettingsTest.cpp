@@ -9,6 +9,7 @@
 #include "DocTestSupport.h"
 #include "document/CommandIds.h"
 #include "text/FilePath.h"
+#include "text/StringTable.h"
 
 namespace {
 
@@ -145,16 +146,32 @@ TEST_F(DocSettingsTest, WithoutWindowOrViewTheirKeysStayAsTheyWere)
     EXPECT_EQ(file.find("Width2"), std::string::npos);
 }
 
-TEST_F(DocSettingsTest, UnwritableSettingsKeepTheValuesInMemory)
+TEST_F(DocSettingsTest, UnwritableSettingsKeepTheValuesInMemoryAndSaySo)
 {
     TempDir::Write(m_dir.File("plain"), "");
     ProfileFile settings(m_dir.File("plain/kavix.INI"));
     CKavixDoc doc(settings, kProgram, m_feedback, m_ports, m_clock);
     doc.m_nMaker = 4;
+    testing::internal::CaptureStderr();
     doc.SaveSettings();
     doc.OnCloseDocument();
+    const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(doc.m_nMaker, 4);
     EXPECT_TRUE(m_feedback.messages.empty());
+    EXPECT_EQ(
+        m_feedback.statusTexts, std::vector<std::string>(2, std::string(Text::kStatusSaveFailed)));
+    const std::string line
+        = "kavix: the settings were not saved: " + m_dir.File("plain/kavix.INI") + ": ";
+    EXPECT_THAT(errors, testing::StartsWith(line));
+    EXPECT_NE(errors.find(line, line.size()), std::string::npos);
+}
+
+TEST_F(DocSettingsTest, SavedSettingsSayNothing)
+{
+    CKavixDoc& doc = Start();
+    doc.SaveSettings();
+    doc.OnCloseDocument();
+    EXPECT_TRUE(m_feedback.statusTexts.empty());
 }
 
 TEST_F(DocSettingsTest, OpenedPathGivesTheDataDirectory)

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <cerrno>
+
+#include <termios.h>
+
 namespace {
 
 // One byte takes about 1 ms at 9600 baud; a driver that has not taken it
@@ -56,4 +60,31 @@ bool QtSerialPort::WriteByte(std::uint8_t byte)
             return false;
     }
     return m_port.error() == QSerialPort::NoError;
+}
+
+// Qt has handed the byte to the kernel; without a drain the whole frame
+// would sit in the driver's queue and the UART's FIFO within microseconds,
+// and CTS, dropped by the unit after the first byte, could hold none of the
+// rest back. tcdrain waits until the driver reports the byte sent.
+//
+// On a UART of the machine that means the byte has left the wire. On a USB
+// adapter it means the driver has handed the byte to the adapter and, for
+// drivers that can ask the chip (such as FTDI's and CP210x's), that its
+// transmitter is empty; with other drivers the byte may still wait in the
+// adapter. And the CTS state that the link then reads reaches the host in
+// the adapter's status reports, late by up to their interval (on FTDI
+// chips the latency timer, 16 ms unless set lower). So on USB a unit that
+// drops CTS is obeyed from the next byte on only as far as the adapter
+// lets the host see it in time; the frame's bytes still leave one by one,
+// not in one burst.
+bool QtSerialPort::Drain()
+{
+    const int fd = int(m_port.handle());
+    if (fd < 0)
+        return false;
+    while (::tcdrain(fd) != 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return true;
 }

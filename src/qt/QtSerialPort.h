@@ -21,6 +21,7 @@ public:
     bool SetRts(bool on) override;
     std::optional<bool> Cts() override;
     bool WriteByte(std::uint8_t byte) override;
+    bool Drain() override;
 
 private:
     QtSerialPort() = default;

@@ -98,8 +98,11 @@ TEST(QtSerialPort, FrameArrivesInOrderAt9600EightNOne)
     // Bytes a terminal would otherwise translate or swallow.
     const std::vector<std::uint8_t> frame = { 0x80, 0x3E, 0x0A, 0x0D, 0x11, 0x13, 0x00, 0xFF, 0x03,
         0x1A, 0x7F, 0x04, 0x15, 0x12, 0x17, 0x41 };
-    for (const std::uint8_t byte : frame)
+    // Each byte drained, as the link does, before the next is written.
+    for (const std::uint8_t byte : frame) {
         ASSERT_TRUE(port->WriteByte(byte));
+        ASSERT_TRUE(port->Drain());
+    }
     EXPECT_EQ(pty.Read(frame.size()), frame);
 }
 

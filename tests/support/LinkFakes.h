@@ -25,8 +25,8 @@ struct PortScript {
     bool linesFail = false;
     int writeFailsAt = -1; // 0-based index of the byte whose write fails
 
-    // "open 0", "configure", "dtr 1", "rts 0", "write 80", "close"; CTS
-    // reads are counted, not logged.
+    // "open 0", "configure", "dtr 1", "rts 0", "write 80", "drain", "close";
+    // CTS reads are counted, not logged.
     std::vector<std::string> log;
     int ctsReads = 0;
     std::vector<std::uint8_t> written;
@@ -62,6 +62,11 @@ public:
         m_script.log.push_back(text);
         m_script.written.push_back(byte);
         m_script.writtenAt.push_back(m_clock.NowMs());
+        return true;
+    }
+    bool Drain() override
+    {
+        m_script.log.push_back("drain");
         return true;
     }
 

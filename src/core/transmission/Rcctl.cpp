@@ -202,8 +202,10 @@ bool CRcctl::WriteWhenClear(std::uint8_t byte)
         const std::optional<bool> cts = m_hComm->Cts();
         if (!cts)
             return false;
+        // Each byte is sent on the line before CTS is looked at for the
+        // next, so that the unit can hold that one back.
         if (*cts)
-            return m_hComm->WriteByte(byte);
+            return m_hComm->WriteByte(byte) && m_hComm->Drain();
         if (m_clock.NowMs() - start >= kWriteBoundMs)
             return false;
         m_clock.Sleep(kCtsPollMs);

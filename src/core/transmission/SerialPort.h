@@ -19,8 +19,11 @@ public:
     virtual bool SetRts(bool on) = 0;
     // The unit's only answer: CTS on means ready.
     virtual std::optional<bool> Cts() = 0;
-    // Queues one byte and waits until it has left the driver.
+    // Queues one byte and waits until it has left the driver's queue.
     virtual bool WriteByte(std::uint8_t byte) = 0;
+    // Waits until every byte written has been sent on the line, so that
+    // the unit, by dropping CTS, can still hold back the next one.
+    virtual bool Drain() = 0;
 };
 
 // Opens the port behind COM1 to COM4 (index 0 to 3). Returns null when the

@@ -131,6 +131,12 @@ void SimulatedUnit::Advance(std::int64_t now)
         m_state = State::Idle;
 }
 
+bool SimulatedUnit::Drain()
+{
+    PassLineTime();
+    return true;
+}
+
 void SimulatedUnit::FrameComplete(std::int64_t now)
 {
     m_frames.push_back(m_frame);

@@ -35,6 +35,8 @@ public:
     bool SetRts(bool on) override;
     std::optional<bool> Cts() override;
     bool WriteByte(std::uint8_t byte) override;
+    // The bytes written have taken their time on the wire.
+    bool Drain() override;
 
     // True once a frame broke the rules.
     bool Faulted();

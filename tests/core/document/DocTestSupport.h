@@ -61,6 +61,7 @@ private:
             m_wire.push_back(byte);
             return m_unit.WriteByte(byte);
         }
+        bool Drain() override { return m_unit.Drain(); }
 
     private:
         SimulatedUnit m_unit;

@@ -68,9 +68,11 @@ TEST_F(Link, ReadyAtOnceSendsFrameWithPulseAndChecksStatus)
 {
     EXPECT_TRUE(link.Send(0, "X", "1234"));
 
+    // Each byte is drained before CTS is read for the next one.
     const Events expectedLog = { "open 0", "configure", "dtr 1", "rts 1", "rts 0", "rts 1",
-        "write 80", "write 38", "write 2E", "write D1", "write 10", "write 14", "write 17",
-        "write 18", "write 11", "write 17" };
+        "write 80", "drain", "write 38", "drain", "write 2E", "drain", "write D1", "drain",
+        "write 10", "drain", "write 14", "drain", "write 17", "drain", "write 18", "drain",
+        "write 11", "drain", "write 17", "drain" };
     EXPECT_EQ(script.log, expectedLog);
     EXPECT_EQ(feedback.events, Events({ Sending("X", "1234"), kCleared }));
     // Pulse 10 + 50 ms, the start byte alone, 50 ms, the rest back to back,
@@ -147,7 +149,8 @@ TEST_F(Link, SecondSendGivesOnlyThePulse)
     ASSERT_TRUE(link.Send(0, "X", "KD"));
 
     EXPECT_EQ(script.log,
-        Events({ "rts 0", "rts 1", "write 80", "write 33", "write 2E", "write D1", "write 03" }));
+        Events({ "rts 0", "rts 1", "write 80", "drain", "write 33", "drain", "write 2E", "drain",
+            "write D1", "drain", "write 03", "drain" }));
     EXPECT_EQ(feedback.events, Events({ Sending("X", "KD"), kCleared }));
 }
 

@@ -1,10 +1,16 @@
 #include "QtSerialPort.h"
 
-#include <QString>
+#include <QFile>
 
 #include <cerrno>
 
+#include <grp.h>
+#include <sys/stat.h>
 #include <termios.h>
+#include <unistd.h>
+
+#include "ScreenText.h"
+#include "text/SystemError.h"
 
 namespace {
 
@@ -12,14 +18,44 @@ namespace {
 // after this long has failed.
 constexpr int kWriteTimeoutMs = 2000;
 
+std::string Sjis(const QString& text)
+{
+    if (std::optional<std::string> sjis = ScreenText::ToSjis(text))
+        return *sjis;
+    return ScreenText::PathToSjis(text);
+}
+
+// The device, the system's reason and, when the device's permissions keep
+// this user out, the group that would let them in.
+std::string Failure(const QString& device, const QString& reason)
+{
+    QString text = reason;
+    const QByteArray local = QFile::encodeName(device);
+    struct stat info { };
+    if (::access(local.constData(), R_OK | W_OK) != 0 && errno == EACCES
+        && ::stat(local.constData(), &info) == 0) {
+        if (const group* owner = ::getgrgid(info.st_gid))
+            text += QStringLiteral(" \u2015 the user must be in the %1 group")
+                        .arg(QString::fromLocal8Bit(owner->gr_name));
+    }
+    return ScreenText::PathToSjis(device) + ": " + Sjis(text);
+}
+
 } // namespace
 
-std::unique_ptr<QtSerialPort> QtSerialPort::Open(const QString& device)
+QtSerialPort::QtSerialPort(const QString& device)
+    : m_device(device)
 {
-    std::unique_ptr<QtSerialPort> port(new QtSerialPort);
-    port->m_port.setPortName(device);
-    if (!port->m_port.open(QIODevice::WriteOnly))
+    m_port.setPortName(device);
+}
+
+std::unique_ptr<QtSerialPort> QtSerialPort::Open(const QString& device, std::string& failure)
+{
+    std::unique_ptr<QtSerialPort> port(new QtSerialPort(device));
+    if (!port->m_port.open(QIODevice::WriteOnly)) {
+        failure = Failure(device, port->m_port.errorString());
         return nullptr;
+    }
     return port;
 }
 
@@ -52,6 +88,7 @@ std::optional<bool> QtSerialPort::Cts()
 bool QtSerialPort::WriteByte(std::uint8_t byte)
 {
     m_port.clearError();
+    m_drainError = 0;
     const char data = char(byte);
     if (m_port.write(&data, 1) != 1)
         return false;
@@ -83,8 +120,19 @@ bool QtSerialPort::Drain()
     if (fd < 0)
         return false;
     while (::tcdrain(fd) != 0) {
-        if (errno != EINTR)
+        if (errno != EINTR) {
+            m_drainError = errno;
             return false;
+        }
     }
     return true;
+}
+
+std::string QtSerialPort::FailureText() const
+{
+    if (m_drainError != 0)
+        return ScreenText::PathToSjis(m_device) + ": " + SystemErrorText(m_drainError);
+    if (m_port.error() == QSerialPort::NoError)
+        return {};
+    return Failure(m_device, m_port.errorString());
 }

@@ -24,6 +24,8 @@ struct PortScript {
     bool configureFails = false;
     bool linesFail = false;
     int writeFailsAt = -1; // 0-based index of the byte whose write fails
+    std::string openFailure; // the opener's reason when the open fails
+    std::string portFailure; // the port's reason when an operation fails
 
     // "open 0", "configure", "dtr 1", "rts 0", "write 80", "drain", "close";
     // CTS reads are counted, not logged.
@@ -69,6 +71,7 @@ public:
         m_script.log.push_back("drain");
         return true;
     }
+    std::string FailureText() const override { return m_script.portFailure; }
 
 private:
     bool Line(const char* name, bool on)
@@ -96,6 +99,7 @@ public:
             return nullptr;
         return std::make_unique<ScriptedPort>(m_script, m_clock);
     }
+    std::string FailureText() const override { return m_script.openFailure; }
 
 private:
     PortScript& m_script;

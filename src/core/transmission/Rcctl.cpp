@@ -24,13 +24,6 @@ constexpr int kReadyCount = 5;
 constexpr int kCtsPollMs = 1;
 constexpr int kWriteBoundMs = kStatusIntervalMs * kStatusSamples;
 
-std::string PortName(int port)
-{
-    char name[32];
-    std::snprintf(name, sizeof name, Text::kPortName, port + 1);
-    return name;
-}
-
 std::string SendingText(std::string_view machineCode, std::string_view text)
 {
     const std::string code(machineCode);
@@ -85,19 +78,23 @@ CRcctl::Readiness CRcctl::WaitUntilReady(int port, bool quick)
 {
     // A port that opens but whose settings or modem lines the driver refuses
     // cannot carry the protocol: say so at once instead of waiting for a
-    // ready signal that cannot come.
-    auto cannotUse = [&]() {
+    // ready signal that cannot come. A second line names the device and the
+    // system's reason, when they are known.
+    auto cannotUse = [&](const std::string& reason) {
         Close();
-        m_feedback.ShowMessage(PortName(port) + Text::kMsgCannotUse);
+        std::string message = m_ports.PortName(port) + Text::kMsgCannotUse;
+        if (!reason.empty())
+            message += "\n" + reason;
+        m_feedback.ShowMessage(message);
         return Readiness::Failed;
     };
     if (!m_hComm) {
         m_hComm = m_ports.Open(port);
         if (!m_hComm)
-            return cannotUse();
+            return cannotUse(m_ports.FailureText());
     }
     if (!m_hComm->Configure() || !m_hComm->SetDtr(true) || !m_hComm->SetRts(true))
-        return cannotUse();
+        return cannotUse(m_hComm->FailureText());
     m_nPort = port;
 
     // The unit shows it is ready by raising CTS.
@@ -106,7 +103,7 @@ CRcctl::Readiness CRcctl::WaitUntilReady(int port, bool quick)
         if (!cts) {
             if (waits > 0)
                 m_feedback.SetStatusText(Text::kStatusIdle);
-            return cannotUse();
+            return cannotUse(m_hComm->FailureText());
         }
         if (*cts) {
             if (waits > 0)

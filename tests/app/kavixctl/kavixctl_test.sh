@@ -69,10 +69,24 @@ printf '[Global]\r\nPort=1\r\n[Ports]\r\nCOM1=%s\r\nCOM2=sim:%s\r\n' \
 expect_eq "send to mapped port exit status" "$?" 0
 expect_eq "send to mapped port log" "$(frames_of "$work/com2.log")" "80 33 87 56 43"
 
-# COM1 maps to a device that does not exist.
+# COM1 maps to a device that does not exist: the message names it, with
+# the system's reason.
 err=$("$kavixctl" send --port com1 X 1234 2>&1)
 expect_eq "send to missing device exit status" "$?" 1
-expect_eq "send to missing device message" "$err" "COM1 を使用できません。"
+expect_eq "send to missing device message" "$err" "COM1 を使用できません。
+$work/no-such-device: No such file or directory"
+
+# A device named on the command line is named so in the message.
+err=$("$kavixctl" send --port "$work/no-such-port" X 1234 2>&1)
+expect_eq "send to missing path exit status" "$?" 1
+expect_eq "send to missing path message" "$err" "$work/no-such-port を使用できません。
+$work/no-such-port: No such file or directory"
+
+# A simulated unit whose log cannot be written cannot be used.
+err=$("$kavixctl" send --port "sim:$work/no-folder/frames.log" X 1234 2>&1)
+expect_eq "send to unwritable log exit status" "$?" 1
+expect_eq "send to unwritable log message" "$err" "sim:$work/no-folder/frames.log を使用できません。
+sim:$work/no-folder/frames.log: No such file or directory"
 
 # An invalid number is refused before any port is opened.
 err=$("$kavixctl" send --port "sim:$work/refused.log" X 12x4 2>&1)

@@ -199,6 +199,14 @@ TEST_F(Link, PortThatCannotOpenIsReportedAndKept)
     EXPECT_EQ(link.Port(), 0);
 }
 
+TEST_F(Link, PortThatCannotOpenNamesTheDeviceAndTheReasonOnASecondLine)
+{
+    script.openFails = true;
+    script.openFailure = "/dev/ttyUSB0: Permission denied";
+    EXPECT_FALSE(link.Send(1, "X", "1234"));
+    EXPECT_EQ(feedback.events, Events({ CannotUse(1) + "\n/dev/ttyUSB0: Permission denied" }));
+}
+
 struct RefusalCase {
     const char* name;
     bool configureFails;
@@ -221,9 +229,11 @@ TEST_P(LinkRefusal, PortThatCannotCarryTheProtocolIsReportedAtOnce)
     script.linesFail = GetParam().linesFail;
     if (GetParam().ctsUnreadable)
         script.cts = [](int, std::int64_t) { return std::optional<bool>(); };
+    script.portFailure = "/dev/pts/9: Inappropriate ioctl for device";
 
     EXPECT_FALSE(link.Send(2, "X", "1234"));
-    EXPECT_EQ(feedback.events, Events({ CannotUse(2) }));
+    EXPECT_EQ(
+        feedback.events, Events({ CannotUse(2) + "\n/dev/pts/9: Inappropriate ioctl for device" }));
     EXPECT_EQ(script.log.back(), "close");
     EXPECT_TRUE(script.written.empty());
     EXPECT_EQ(clock.NowMs(), 0);

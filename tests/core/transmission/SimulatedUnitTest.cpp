@@ -291,4 +291,27 @@ TEST(SimulatedUnit, DrainWaitsForTheBytesWritten)
     EXPECT_EQ(unit.Frames().size(), 1u);
 }
 
+// A log that can no longer be written (its folder gone) fails the frame,
+// which the link reports as an abnormal state.
+TEST(SimulatedUnit, LogThatCannotBeWrittenFailsTheFrame)
+{
+    const fs::path folder
+        = fs::temp_directory_path() / ("kavix-sim-gone-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string log = (folder / "frames.log").string();
+    VirtualClock clock;
+    RecordingFeedback feedback;
+    SimulatedOpener opener(clock, log);
+    CRcctl link(opener, clock, feedback);
+    std::string reason;
+    ASSERT_TRUE(SimulatedUnit(clock, log).CanLog(reason)) << reason;
+    fs::remove_all(folder);
+
+    EXPECT_FALSE(link.Send(0, "X", "1234"));
+    EXPECT_EQ(feedback.messages, std::vector<std::string> { Text::kMsgAbnormal });
+
+    EXPECT_FALSE(SimulatedUnit(clock, log).CanLog(reason));
+    EXPECT_EQ(reason, "No such file or directory");
+}
+
 } // namespace

@@ -146,6 +146,10 @@ void SimulatedUnit::Advance(std::int64_t now)
 bool SimulatedUnit::Drain()
 {
     PassLineTime();
+    // The byte has now left the wire: the gap to the next one counts from
+    // here, however long the wait took.
+    if (m_state == State::Receiving)
+        m_lastByteMs = m_clock.NowMs();
     return true;
 }
 

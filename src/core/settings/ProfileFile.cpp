@@ -59,7 +59,7 @@ const ProfileText& ProfileFile::OnDisk() const
     // replace it.
     SettingsFileIo::ReadResult file = SettingsFileIo::ReadRegularFile(m_path);
     const bool read = file.kind == SettingsFileIo::ReadResult::Kind::Read;
-    m_pCache->text = ProfileText(file.bytes);
+    m_pCache->text = ProfileText(std::move(file.bytes));
     m_pCache->stamp = read ? SettingsFileIo::StampOf(file.info) : now;
     m_pCache->valid = true;
     return m_pCache->text;
@@ -138,7 +138,7 @@ bool ProfileFile::Flush()
         return fail(m_path, "cannot be read: " + SystemErrorText(ELOOP));
     // Only a file that does not exist is empty; one that cannot be read
     // holds settings that a replacement would lose.
-    const SettingsFileIo::ReadResult current = SettingsFileIo::ReadRegularFile(*target);
+    SettingsFileIo::ReadResult current = SettingsFileIo::ReadRegularFile(*target);
     const bool exists = current.kind == SettingsFileIo::ReadResult::Kind::Read;
     if (current.kind == SettingsFileIo::ReadResult::Kind::Failed)
         return fail(*target, "cannot be read: " + current.error);
@@ -147,7 +147,7 @@ bool ProfileFile::Flush()
     if (exists && !SettingsFileIo::WriteBitsAllow(current.info))
         return fail(*target, "the file is read-only");
 
-    ProfileText text(current.bytes);
+    ProfileText text(std::move(current.bytes));
     for (const ProfileChange& change : changes)
         text.Apply(change);
     SettingsFileIo::SweepStaleTemporaries(*target);

@@ -1,6 +1,7 @@
 #include "settings/ProfileText.h"
 
-#include <iterator>
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "text/ShiftJis.h"
@@ -8,7 +9,7 @@
 namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-constexpr const char* kLineEnd = "\r\n";
+constexpr std::string_view kLineEnd = "\r\n";
 
 bool IsBlank(char c)
 {
@@ -32,8 +33,10 @@ bool SameName(std::string_view a, std::string_view b)
 }
 
 // A name as SameName sees it: equal names fold to equal bytes.
-void AppendFolded(std::string& out, std::string_view name)
+std::string Folded(std::string_view name)
 {
+    std::string out;
+    out.reserve(name.size());
     for (std::size_t pos = 0; pos < name.size();) {
         const std::size_t length = ShiftJis::CharLength(name, pos);
         if (length == 2)
@@ -42,16 +45,7 @@ void AppendFolded(std::string& out, std::string_view name)
             out += ShiftJis::AsciiUpper(name[pos]);
         pos += length;
     }
-}
-
-std::string IndexKey(std::string_view section, std::string_view key)
-{
-    std::string folded;
-    folded.reserve(section.size() + key.size() + 1);
-    AppendFolded(folded, section);
-    folded += '\0';
-    AppendFolded(folded, key);
-    return folded;
+    return out;
 }
 
 // The name of a section header line: the text between '[' and the last ']'
@@ -86,27 +80,30 @@ std::optional<std::string_view> KeyName(std::string_view text)
 
 } // namespace
 
-ProfileText::ProfileText(std::string_view bytes)
+ProfileText::ProfileText(std::string bytes)
+    : m_pBytes(std::make_unique<const std::string>(std::move(bytes)))
 {
+    const std::string_view all = *m_pBytes;
+    m_lines.reserve(static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1);
     std::size_t start = 0;
-    while (start < bytes.size()) {
-        const std::size_t newline = bytes.find('\n', start);
-        if (newline == std::string_view::npos) {
-            m_lines.push_back({ std::string(bytes.substr(start)), "" });
+    while (start < all.size()) {
+        const void* found = std::memchr(all.data() + start, '\n', all.size() - start);
+        if (found == nullptr) {
+            m_lines.push_back({ all.substr(start), {} });
             break;
         }
+        const auto newline = static_cast<std::size_t>(static_cast<const char*>(found) - all.data());
         std::size_t textEnd = newline;
-        if (textEnd > start && bytes[textEnd - 1] == '\r')
+        if (textEnd > start && all[textEnd - 1] == '\r')
             --textEnd;
-        m_lines.push_back({ std::string(bytes.substr(start, textEnd - start)),
-            std::string(bytes.substr(textEnd, newline + 1 - textEnd)) });
+        m_lines.push_back(
+            { all.substr(start, textEnd - start), all.substr(textEnd, newline + 1 - textEnd) });
         start = newline + 1;
     }
 }
 
 void ProfileText::Apply(const ProfileChange& change)
 {
-    m_bIndexed = false;
     if (change.key)
         Write(change.section, *change.key, change.value);
     else
@@ -116,11 +113,13 @@ void ProfileText::Apply(const ProfileChange& change)
 std::optional<std::string_view> ProfileText::Find(
     std::string_view section, std::string_view key) const
 {
-    BuildIndex();
-    const auto found = m_index.find(IndexKey(section, key));
-    if (found == m_index.end())
+    const std::size_t header = FindSection(section);
+    if (header == kNone)
         return std::nullopt;
-    const std::string_view text = m_lines[found->second].text;
+    const std::size_t line = FindKey(header, key);
+    if (line == kNone)
+        return std::nullopt;
+    const std::string_view text = m_lines[line].text;
     return Trim(text.substr(text.find('=') + 1));
 }
 
@@ -136,37 +135,28 @@ std::string ProfileText::Bytes() const
     return bytes;
 }
 
-void ProfileText::BuildIndex() const
+void ProfileText::IndexSections() const
 {
     if (m_bIndexed)
         return;
-    m_index.clear();
-    std::unordered_map<std::string, bool> seenSections;
-    std::string section;
-    bool first = false; // the lines belong to the first section of its name
+    m_sections.clear();
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        const std::string_view text = m_lines[i].text;
-        if (const auto name = SectionName(text)) {
-            section.clear();
-            AppendFolded(section, *name);
-            first = seenSections.emplace(section, true).second;
-            continue;
-        }
-        if (!first)
-            continue;
-        if (const auto key = KeyName(text)) {
-            std::string indexKey = section;
-            indexKey += '\0';
-            AppendFolded(indexKey, *key);
-            m_index.emplace(std::move(indexKey), i);
-        }
+        if (const auto name = SectionName(m_lines[i].text))
+            m_sections.emplace(Folded(*name), i);
     }
     m_bIndexed = true;
 }
 
-std::size_t ProfileText::FindSection(std::string_view section, std::size_t from) const
+std::size_t ProfileText::FindSection(std::string_view section) const
 {
-    for (std::size_t i = from; i < m_lines.size(); ++i) {
+    IndexSections();
+    const auto found = m_sections.find(Folded(section));
+    return found == m_sections.end() ? kNone : found->second;
+}
+
+std::size_t ProfileText::NextSection(std::string_view section, std::size_t after) const
+{
+    for (std::size_t i = after + 1; i < m_lines.size(); ++i) {
         const auto name = SectionName(m_lines[i].text);
         if (name && SameName(*name, section))
             return i;
@@ -193,6 +183,11 @@ std::size_t ProfileText::FindKey(std::size_t header, std::string_view key) const
     return kNone;
 }
 
+std::string_view ProfileText::Own(std::string text)
+{
+    return m_written.emplace_back(std::move(text));
+}
+
 void ProfileText::Write(std::string_view section, std::string_view key, std::string_view value)
 {
     const std::size_t header = FindSection(section);
@@ -203,9 +198,9 @@ void ProfileText::Write(std::string_view section, std::string_view key, std::str
     }
     const std::size_t line = FindKey(header, key);
     if (line != kNone) {
-        std::string& text = m_lines[line].text;
-        text.resize(text.find('=') + 1);
-        text.append(value);
+        const std::string_view text = m_lines[line].text;
+        m_lines[line].text
+            = Own(std::string(text.substr(0, text.find('=') + 1)) + std::string(value));
         m_lines[line].end = kLineEnd;
         return;
     }
@@ -223,14 +218,25 @@ void ProfileText::Insert(std::size_t at, std::string text)
     if (at > 0 && m_lines[at - 1].end.empty())
         m_lines[at - 1].end = kLineEnd;
     m_lines.insert(
-        m_lines.begin() + static_cast<std::ptrdiff_t>(at), Line { std::move(text), kLineEnd });
+        m_lines.begin() + static_cast<std::ptrdiff_t>(at), Line { Own(std::move(text)), kLineEnd });
+    // The headers after the new line move down by one; a new header is
+    // found at the next look.
+    if (!m_bIndexed)
+        return;
+    for (auto& [name, header] : m_sections) {
+        if (header >= at)
+            ++header;
+    }
+    if (const auto name = SectionName(m_lines[at].text))
+        m_sections.emplace(Folded(*name), at);
 }
 
 void ProfileText::Remove(std::string_view section)
 {
     for (std::size_t header = FindSection(section); header != kNone;
-         header = FindSection(section, header)) {
+         header = NextSection(section, header - 1)) {
         m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(header),
             m_lines.begin() + static_cast<std::ptrdiff_t>(SectionEnd(header)));
+        m_bIndexed = false;
     }
 }

@@ -1,8 +1,8 @@
 // The settings reads of a start-up (the document's settings and recent-file
 // list, the main window's placement and bars, the list's column widths)
-// over settings files of 176 bytes, 2 MB and 8.4 MB, the larger ones made
-// large by a hand-kept section of notes between the program's sections;
-// and one more read once the file is known.
+// over a settings file with the program's keys only (646 bytes) and files
+// of 2 MB and 8.4 MB, made large by a hand-kept section of notes between
+// the program's sections; and one more read once the file is known.
 
 #include <benchmark/benchmark.h>
 
@@ -33,7 +33,8 @@ public:
     void ShowMessage(std::string_view) override { }
 };
 
-// A settings file of about size bytes in a folder of its own.
+// A settings file of about size bytes, at least the program's keys, in a
+// folder of its own.
 class SettingsFile {
 public:
     explicit SettingsFile(std::size_t size)
@@ -95,7 +96,7 @@ void BM_StartupReads(benchmark::State& state)
     }
     state.SetLabel(std::to_string(std::filesystem::file_size(file.Path())) + " bytes");
 }
-BENCHMARK(BM_StartupReads)->Arg(176)->Arg(2 << 20)->Arg(8400 << 10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupReads)->Arg(0)->Arg(2 << 20)->Arg(8400 << 10)->Unit(benchmark::kMillisecond);
 
 void BM_ReadOnceKnown(benchmark::State& state)
 {
@@ -105,6 +106,6 @@ void BM_ReadOnceKnown(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(settings.GetInt("Mltsys4", "Maker8", 0));
 }
-BENCHMARK(BM_ReadOnceKnown)->Arg(176)->Arg(8400 << 10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadOnceKnown)->Arg(0)->Arg(8400 << 10)->Unit(benchmark::kMicrosecond);
 
 } // namespace

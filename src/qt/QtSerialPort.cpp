@@ -26,14 +26,15 @@ std::string Sjis(const QString& text)
 }
 
 // The device, the system's reason and, when the device's permissions keep
-// this user out, the group that would let them in.
+// this user out and its group may use it, that group.
 std::string Failure(const QString& device, const QString& reason)
 {
     QString text = reason;
     const QByteArray local = QFile::encodeName(device);
     struct stat info { };
     if (::access(local.constData(), R_OK | W_OK) != 0 && errno == EACCES
-        && ::stat(local.constData(), &info) == 0) {
+        && ::stat(local.constData(), &info) == 0
+        && (info.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP)) {
         if (const group* owner = ::getgrgid(info.st_gid))
             text += QStringLiteral(" \u2015 the user must be in the %1 group")
                         .arg(QString::fromLocal8Bit(owner->gr_name));

@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "catalogue/ShownSongs.h"
 #include "document/CommandIds.h"
 #include "machine/MachineCode.h"
 #include "machine/MachineSelection.h"
@@ -17,16 +18,9 @@ namespace {
 
 using namespace Settings;
 
-constexpr int kMakerCount = 7;
-
 std::string SystemSection(int system)
 {
     return Numbered(kSystemSection, system);
-}
-
-bool IsMaker(int value)
-{
-    return value >= 0 && value < kMakerCount;
 }
 
 // The record of integrated system 1 to 4, or null for any other number.
@@ -35,11 +29,6 @@ const CMltsysInfo* SystemRecord(const MltsysArray& systems, int system)
     return system >= 1 && system <= static_cast<int>(systems.size())
         ? &systems[static_cast<std::size_t>(system - 1)]
         : nullptr;
-}
-
-std::string_view MakerNumber(const CSongData::Fields& fields, int maker)
-{
-    return IsMaker(maker) ? fields[static_cast<std::size_t>(4 + maker)] : std::string_view();
 }
 
 // The command table: a range of command ids and what the document does
@@ -299,22 +288,13 @@ void CKavixDoc::FillSendData(SendDialogData& data, const CSongData& song) const
     data.m_strTitle = fields[2];
     data.m_strSinger = fields[3];
     const MachineSelection machine(m_nMaker);
+    const int maker = SendingMaker(song, m_nMaker, m_mltsys);
     if (!machine.IsSystem()) {
-        data.m_strNumber = MakerNumber(fields, m_nMaker);
+        data.m_strNumber = song.Number(maker);
         data.m_nMaker = m_nMaker;
-        return;
-    }
-    const int system = machine.System();
-    const CMltsysInfo* record = SystemRecord(m_mltsys, system);
-    if (record == nullptr)
-        return;
-    for (const int maker : record->m_nSlot) {
-        const std::string_view number = MakerNumber(fields, maker);
-        if (!number.empty()) {
-            data.m_strNumber = number;
-            data.m_nMaker = MachineSelection::OfSystem(system).WithDialogMaker(maker).Value();
-            return;
-        }
+    } else if (maker >= 0) {
+        data.m_strNumber = song.Number(maker);
+        data.m_nMaker = MachineSelection::OfSystem(machine.System()).WithDialogMaker(maker).Value();
     }
 }
 

@@ -102,9 +102,10 @@ void CKavixDoc::WriteSettings()
         m_settings.WriteInt(kGlobal, kWindowHeight, rect.bottom - rect.top);
     }
     if (m_pSongView != nullptr) {
-        for (int column = 0; column < 4; ++column)
+        for (int column = 0; column < kColumnCount; ++column)
             m_settings.WriteInt(
                 kGlobal, Numbered(kColumnWidth, column + 1), m_pSongView->ColumnWidth(column));
+        m_settings.WriteInt(kGlobal, kShowNumberColumn, m_pSongView->NumberColumnShown() ? 1 : 0);
     }
     for (int system = 1; system <= static_cast<int>(m_mltsys.size()); ++system) {
         const CMltsysInfo& record = m_mltsys[static_cast<std::size_t>(system - 1)];

@@ -23,11 +23,17 @@ extern const char kColumnWork[];
 extern const char kColumnCategory[];
 extern const char kColumnTitle[];
 extern const char kColumnSinger[];
+extern const char kColumnNumber[];
 
 // Search bar
 extern const char kFindCaption[];
 extern const char kFindNext[];
 extern const char kMsgNotFound[];
+
+// Filter field
+extern const char kFilterHint[];
+extern const char kFilterToolTip[];
+extern const char kStatusNoMatch[];
 
 // Transmission
 extern const char kPortName[];
@@ -103,6 +109,7 @@ extern const char kMenuView[];
 extern const char kMenuFind[];
 extern const char kMenuToolBar[];
 extern const char kMenuStatusBar[];
+extern const char kMenuNumberColumn[];
 extern const char kMenuSettings[];
 extern const char kMenuDirectory[];
 extern const char kMenuPort[];
@@ -131,5 +138,6 @@ extern const char kPromptSave[];
 extern const char kPromptToolBar[];
 extern const char kPromptStatusBar[];
 extern const char kPromptChangeMaker[];
+extern const char kPromptNumberColumn[];
 
 } // namespace Text

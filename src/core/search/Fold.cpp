@@ -279,6 +279,8 @@ Table::Table()
         }
     }
     ucnv_close(converter);
+    // Room for the last fold's fixed-size move.
+    m_pool.append(kSlack, '\0');
 }
 
 Table::~Table() = default;
@@ -298,7 +300,10 @@ char* Table::Fold(std::string_view sjis, char* out) const
         }
         const std::uint32_t entry = m_entries[code];
         const std::uint32_t length = entry & ((1u << kLengthBits) - 1);
-        std::memcpy(out, m_pool.data() + (entry >> kOffsetShift), length);
+        const char* fold = m_pool.data() + (entry >> kOffsetShift);
+        std::memcpy(out, fold, kSlack);
+        if (length > kSlack)
+            std::memcpy(out + kSlack, fold + kSlack, length - kSlack);
         out += length;
         if (entry & kMarkFlag)
             out = ComposeMark(begin, out);
@@ -309,7 +314,7 @@ char* Table::Fold(std::string_view sjis, char* out) const
 std::string FoldSjis(std::string_view sjis)
 {
     const Table& table = Table::Instance();
-    std::string out(sjis.size() * table.MaxExpansion(), '\0');
+    std::string out(sjis.size() * table.MaxExpansion() + Table::kSlack, '\0');
     out.resize(static_cast<std::size_t>(table.Fold(sjis, out.data()) - out.data()));
     return out;
 }

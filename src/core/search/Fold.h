@@ -36,8 +36,12 @@ public:
     // The most bytes that one byte of Shift-JIS can fold to.
     std::size_t MaxExpansion() const { return m_nMaxExpansion; }
 
+    // Bytes beyond the fold that Fold may overwrite: it copies each
+    // character's fold in one fixed-size move.
+    static constexpr std::size_t kSlack = 16;
+
     // Folds Shift-JIS text into out, which has room for text.size() *
-    // MaxExpansion() bytes; returns the end of what was written.
+    // MaxExpansion() + kSlack bytes; returns the end of what was written.
     char* Fold(std::string_view sjis, char* out) const;
 
     ~Table();

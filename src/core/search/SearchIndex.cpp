@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "catalogue/Catalogue.h"
+#include "catalogue/LargeArray.h"
 #include "search/Fold.h"
 #include "search/SearchQuery.h"
 
@@ -15,9 +18,13 @@ namespace {
 
 constexpr char kTextTag = 0x01;
 constexpr char kNumberTag = 0x10; // + maker
-constexpr std::size_t kTextFields = 5; // sort key, work, category, title, singer
 // How often a long walk looks at the stop flag.
 constexpr std::size_t kStopCheckInterval = 1024;
+// How many slots ahead the build asks for a record.
+constexpr int kRecordsAhead = 16;
+// Rows among which a scan is cheaper than looking at each row on its own:
+// one in this many slots of their stretch.
+constexpr std::size_t kDenseRows = 8;
 // Every how many bytes the index is sampled for the frequency of each byte.
 constexpr std::size_t kFrequencySample = 16;
 
@@ -153,42 +160,61 @@ SearchIndex::~SearchIndex() = default;
 SearchIndex::SearchIndex(SearchIndex&&) noexcept = default;
 SearchIndex& SearchIndex::operator=(SearchIndex&&) noexcept = default;
 
-bool SearchIndex::Build(const Catalogue& catalogue, const std::atomic<bool>* stop)
+namespace {
+
+// The folded texts of a stretch of slots, with where each slot starts
+// within them.
+struct IndexPart {
+    GrowingBlock text;
+    std::vector<std::uint32_t> starts;
+};
+
+bool FoldSlots(
+    const Catalogue& catalogue, int first, int last, IndexPart& part, const std::atomic<bool>* stop)
 {
-    m_pStorage.reset();
     const SearchFold::Table& table = SearchFold::Table::Instance();
-    auto storage = std::make_unique<Storage>();
-    const int slots = catalogue.SlotCount();
-    storage->starts.resize(static_cast<std::size_t>(slots) + 1);
+    part.starts.resize(static_cast<std::size_t>(last - first));
     // A first guess at the size: folded Japanese takes about one and a half
     // times its Shift-JIS bytes.
-    if (!storage->text.Reserve(static_cast<std::size_t>(slots) * 64))
+    if (!part.text.Reserve(static_cast<std::size_t>(last - first) * 64))
         return false;
 
     std::string withoutHyphens;
+    std::array<std::string_view, 4> shown;
     const auto append = [&](char tag, std::string_view sjis) {
-        if (!storage->text.Reserve(1 + sjis.size() * table.MaxExpansion()))
+        if (!part.text.Reserve(1 + sjis.size() * table.MaxExpansion() + table.kSlack))
             return false;
-        char* out = storage->text.End();
+        char* out = part.text.End();
         *out++ = tag;
-        storage->text.SetEnd(table.Fold(sjis, out));
+        part.text.SetEnd(table.Fold(sjis, out));
         return true;
     };
 
-    for (int slot = 0; slot < slots; ++slot) {
+    for (int slot = first; slot < last; ++slot) {
         if (slot % kStopCheckInterval == 0 && Stopped(stop))
             return false;
-        if (storage->text.Size() > std::numeric_limits<std::uint32_t>::max() - 0x10000)
+        if (part.text.Size() > std::numeric_limits<std::uint32_t>::max() / 2)
             return false;
-        storage->starts[static_cast<std::size_t>(slot)]
-            = static_cast<std::uint32_t>(storage->text.Size());
+        part.starts[static_cast<std::size_t>(slot - first)]
+            = static_cast<std::uint32_t>(part.text.Size());
+        // Records and their lines lie scattered: each is asked for ahead of
+        // its turn, the record first, its line once the record is there.
+        if (const CSongData* ahead = catalogue.At(slot + kRecordsAhead))
+            AskForLine(ahead);
+        if (const CSongData* ahead = catalogue.At(slot + kRecordsAhead / 2))
+            AskForLine(ahead->Text(0).data());
         const CSongData* song = catalogue.At(slot);
         if (song == nullptr)
             continue;
-        bool ok = true;
-        for (std::size_t field = 0; field < kTextFields; ++field)
-            ok = ok && append(kTextTag, song->Text(static_cast<int>(field)));
+        // The shown texts lie in catalogue order, the rest in the records.
+        catalogue.ShownTexts(slot, shown);
+        bool ok = append(kTextTag, song->Text(0));
+        for (const std::string_view text : shown)
+            ok = ok && append(kTextTag, text);
+        const std::uint8_t numbered = catalogue.MakerMask(slot);
         for (int maker = 0; maker < CSongData::kMakerCount; ++maker) {
+            if ((numbered & (1u << maker)) == 0)
+                continue;
             const std::string_view number = song->Number(maker);
             if (number.empty())
                 continue;
@@ -203,9 +229,44 @@ bool SearchIndex::Build(const Catalogue& catalogue, const std::atomic<bool>* sto
         if (!ok)
             return false;
     }
-    storage->starts[static_cast<std::size_t>(slots)]
-        = static_cast<std::uint32_t>(storage->text.Size());
+    return true;
+}
+
+} // namespace
+
+bool SearchIndex::Build(const Catalogue& catalogue, const std::atomic<bool>* stop)
+{
+    m_pStorage.reset();
+    SearchFold::Table::Instance();
+    const int slots = catalogue.SlotCount();
+    // The two halves of the catalogue are folded side by side, one of them
+    // on a thread of its own, and then joined.
+    const int half = slots / 2;
+    IndexPart first;
+    IndexPart second;
+    bool secondDone = false;
+    std::thread other([&] { secondDone = FoldSlots(catalogue, half, slots, second, stop); });
+    const bool firstDone = FoldSlots(catalogue, 0, half, first, stop);
+    other.join();
+    if (!firstDone || !secondDone)
+        return false;
+
+    auto storage = std::make_unique<Storage>();
+    const std::size_t firstSize = first.text.Size();
+    const std::size_t secondSize = second.text.Size();
+    storage->text = std::move(first.text);
+    if (!storage->text.Reserve(secondSize))
+        return false;
+    if (secondSize > 0)
+        std::memcpy(storage->text.End(), second.text.Data(), secondSize);
+    storage->text.SetEnd(storage->text.End() + secondSize);
     storage->text.ShrinkToFit();
+    storage->starts = std::move(first.starts);
+    storage->starts.reserve(static_cast<std::size_t>(slots) + 1);
+    for (const std::uint32_t start : second.starts)
+        storage->starts.push_back(static_cast<std::uint32_t>(firstSize + start));
+    storage->starts.push_back(static_cast<std::uint32_t>(firstSize + secondSize));
+
     const char* text = storage->text.Data();
     for (std::size_t i = 0; i < storage->text.Size(); i += kFrequencySample)
         ++storage->frequency[static_cast<unsigned char>(text[i])];
@@ -252,7 +313,8 @@ bool SearchIndex::Filter(const SearchQuery& query, MakerSet makers,
     const Storage& storage = *m_pStorage;
     // Rows outside the catalogue or out of order are left out.
     std::vector<std::int32_t> checked;
-    if (!std::is_sorted(rows.begin(), rows.end()) || rows.front() < 0 || rows.back() >= slots) {
+    if (std::adjacent_find(rows.begin(), rows.end(), std::greater_equal<>()) != rows.end()
+        || rows.front() < 0 || rows.back() >= slots) {
         for (const std::int32_t row : rows) {
             if (row >= 0 && row < slots)
                 checked.push_back(row);
@@ -267,50 +329,72 @@ bool SearchIndex::Filter(const SearchQuery& query, MakerSet makers,
     const auto startOf = [&](std::int32_t slot) { return storage.starts[std::size_t(slot)]; };
     const auto endOf = [&](std::int32_t slot) { return storage.starts[std::size_t(slot) + 1]; };
 
-    // The longest word, through the whole stretch of the rows at once: a
-    // find in a row that is not among them skips ahead to the next that is.
-    const Needle first(query.Words().front(), storage.frequency);
-    const char* end = text + endOf(rows.back());
-    std::size_t next = 0; // the first of rows not yet decided
-    std::size_t steps = 0;
-    while (next < rows.size()) {
-        if (++steps % kStopCheckInterval == 0 && Stopped(stop))
-            return false;
-        const char* found = first.Find(text + startOf(rows[next]), end);
-        if (found == nullptr)
-            break;
-        const auto offset = static_cast<std::uint32_t>(found - text);
-        if (offset >= endOf(rows[next])) {
-            // On to the first row that does not end before the find.
-            next = static_cast<std::size_t>(
-                std::upper_bound(rows.begin() + std::ptrdiff_t(next), rows.end(), offset,
-                    [&](std::uint32_t at, std::int32_t slot) { return at < endOf(slot); })
-                - rows.begin());
-            if (next >= rows.size())
+    // Rows that lie close together: one scan through their whole stretch,
+    // where a find in a row that is not among them skips ahead to the next
+    // that is.
+    const auto scan = [&](const Needle& needle, std::span<const std::int32_t> from,
+                          std::vector<std::int32_t>& kept) {
+        const char* end = text + endOf(from.back());
+        std::size_t next = 0; // the first row not yet decided
+        std::size_t steps = 0;
+        while (next < from.size()) {
+            if (++steps % kStopCheckInterval == 0 && Stopped(stop))
+                return false;
+            const char* found = needle.Find(text + startOf(from[next]), end);
+            if (found == nullptr)
                 break;
-            if (offset < startOf(rows[next]))
-                continue; // the find lies in a row that is not among them
+            const auto offset = static_cast<std::uint32_t>(found - text);
+            if (offset >= endOf(from[next])) {
+                // On to the first row that does not end before the find.
+                next = static_cast<std::size_t>(
+                    std::upper_bound(from.begin() + std::ptrdiff_t(next), from.end(), offset,
+                        [&](std::uint32_t at, std::int32_t slot) { return at < endOf(slot); })
+                    - from.begin());
+                if (next >= from.size())
+                    break;
+                if (offset < startOf(from[next]))
+                    continue; // the find lies in a row that is not among them
+            }
+            // A find in another maker's number: the rest of the row may
+            // still hold the word where it counts.
+            const char* rowEnd = text + endOf(from[next]);
+            if (CountsAt(found, makers)
+                || RowHas(
+                    { found + 1, static_cast<std::size_t>(rowEnd - found - 1) }, needle, makers))
+                kept.push_back(from[next]);
+            ++next;
         }
-        // A find in another maker's number: the rest of the row may still
-        // hold the word where it counts.
-        const char* rowEnd = text + endOf(rows[next]);
-        if (CountsAt(found, makers)
-            || RowHas({ found + 1, static_cast<std::size_t>(rowEnd - found - 1) }, first, makers))
-            out.push_back(rows[next]);
-        ++next;
-    }
-
-    // The other words, row by row among those left.
-    for (std::size_t w = 1; w < query.Words().size() && !out.empty(); ++w) {
-        const Needle needle(query.Words()[w], storage.frequency);
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < out.size(); ++i) {
+        return true;
+    };
+    // Rows far apart: each on its own.
+    const auto check = [&](const Needle& needle, std::span<const std::int32_t> from,
+                           std::vector<std::int32_t>& kept) {
+        for (std::size_t i = 0; i < from.size(); ++i) {
             if (i % kStopCheckInterval == 0 && Stopped(stop))
                 return false;
-            if (RowHas(storage.Row(std::size_t(out[i])), needle, makers))
-                out[kept++] = out[i];
+            if (RowHas(storage.Row(std::size_t(from[i])), needle, makers))
+                kept.push_back(from[i]);
         }
-        out.resize(kept);
+        return true;
+    };
+
+    // The longest word first; each further word among the rows left.
+    std::vector<std::int32_t> left;
+    for (const std::string& word : query.Words()) {
+        const std::span<const std::int32_t> from
+            = &word == &query.Words().front() ? rows : std::span<const std::int32_t>(out);
+        if (from.empty())
+            break;
+        const Needle needle(word, storage.frequency);
+        // Close together: at least one row in kDenseRows of the slots they
+        // span.
+        const auto span = static_cast<std::size_t>(from.back() - from.front()) + 1;
+        left.clear();
+        const bool done = from.size() * kDenseRows >= span ? scan(needle, from, left)
+                                                           : check(needle, from, left);
+        if (!done)
+            return false;
+        out.swap(left);
     }
     return true;
 }

@@ -50,5 +50,6 @@ class FixedWidthView final : public SongListView {
 public:
     void FillList() override { ++fills; }
     int ColumnWidth(int column) const override { return 100 + column; }
+    bool NumberColumnShown() const override { return true; }
     int fills = 0;
 };

@@ -13,6 +13,7 @@
 #include "mainwindow/MainFrame.h"
 #include "settings/ProfileFile.h"
 #include "settings/SettingsLocation.h"
+#include "songlist/FilterBar.h"
 #include "songlist/KavixView.h"
 
 namespace {
@@ -92,7 +93,10 @@ bool CKavixApp::InitInstance(const QStringList& arguments)
     run.doc.SetWindows(run.windows.get());
 
     auto* view = new CKavixView(run.doc, run.frame.get());
-    run.frame->SetView(view, [view](int id) { return view->OnCommand(id); });
+    run.frame->SetView(
+        view, [view](int id) { return view->OnCommand(id); },
+        [view](int id) { return view->IsChecked(id); });
+    run.frame->SetFilterField(view->FilterField());
     run.frame->show();
     // Let the window appear before the first filling, which shows its
     // progress in the status line.

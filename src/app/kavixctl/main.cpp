@@ -13,6 +13,7 @@ namespace {
 void PrintUsage(std::FILE* out)
 {
     std::fputs("usage: kavixctl catalogue DIR [--maker M] [--stats]\n"
+               "       kavixctl search DIR QUERY [--maker M]\n"
                "       kavixctl frame CODE TEXT [CODE TEXT ...]\n"
                "       kavixctl send [--port PORT] CODE TEXT\n"
                "       kavixctl --version\n",
@@ -28,6 +29,8 @@ int RunCommand(int argc, char** argv)
     const char* command = argv[1];
     if (std::strcmp(command, "catalogue") == 0)
         return RunCatalogueCommand(argc - 2, argv + 2);
+    if (std::strcmp(command, "search") == 0)
+        return RunSearchCommand(argc - 2, argv + 2);
     if (std::strcmp(command, "frame") == 0)
         return RunFrameCommand(argc - 2, argv + 2);
     if (std::strcmp(command, "send") == 0)

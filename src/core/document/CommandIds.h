@@ -34,6 +34,10 @@ enum : int {
     Com3 = 32806,
     Com4 = 32807,
     Find = 32808,
+    // The filter field (its accelerator) and the song-number column's
+    // toggle: numbers apart from the others', left free for neighbours.
+    Filter = 32830,
+    NumberColumn = 32831,
     About = 57664,
     Exit = 57665,
     ToolBar = 59392,

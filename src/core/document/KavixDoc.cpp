@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "catalogue/ShownSongs.h"
 #include "document/CommandIds.h"
 #include "document/Feedback.h"
 #include "machine/MachineCode.h"
@@ -19,16 +20,9 @@ namespace {
 
 using namespace Settings;
 
-constexpr int kMakerCount = 7;
-
 std::string SystemSection(int system)
 {
     return Numbered(kSystemSection, system);
-}
-
-bool IsMaker(int value)
-{
-    return value >= 0 && value < kMakerCount;
 }
 
 // The record of integrated system 1 to 4, or null for any other number.
@@ -37,11 +31,6 @@ const CMltsysInfo* SystemRecord(const MltsysArray& systems, int system)
     return system >= 1 && system <= static_cast<int>(systems.size())
         ? &systems[static_cast<std::size_t>(system - 1)]
         : nullptr;
-}
-
-std::string_view MakerNumber(const CSongData::Fields& fields, int maker)
-{
-    return IsMaker(maker) ? fields[static_cast<std::size_t>(4 + maker)] : std::string_view();
 }
 
 // The command table: a range of command ids and what the document does
@@ -115,9 +104,10 @@ void CKavixDoc::WriteSettings()
         m_settings.WriteInt(kGlobal, kWindowHeight, rect.bottom - rect.top);
     }
     if (m_pSongView != nullptr) {
-        for (int column = 0; column < 4; ++column)
+        for (int column = 0; column < kColumnCount; ++column)
             m_settings.WriteInt(
                 kGlobal, Numbered(kColumnWidth, column + 1), m_pSongView->ColumnWidth(column));
+        m_settings.WriteInt(kGlobal, kShowNumberColumn, m_pSongView->NumberColumnShown() ? 1 : 0);
     }
     for (int system = 1; system <= static_cast<int>(m_mltsys.size()); ++system) {
         const CMltsysInfo& record = m_mltsys[static_cast<std::size_t>(system - 1)];
@@ -314,22 +304,13 @@ void CKavixDoc::FillSendData(SendDialogData& data, const CSongData& song) const
     data.m_strTitle = fields[2];
     data.m_strSinger = fields[3];
     const MachineSelection machine(m_nMaker);
+    const int maker = SendingMaker(song, m_nMaker, m_mltsys);
     if (!machine.IsSystem()) {
-        data.m_strNumber = MakerNumber(fields, m_nMaker);
+        data.m_strNumber = song.Number(maker);
         data.m_nMaker = m_nMaker;
-        return;
-    }
-    const int system = machine.System();
-    const CMltsysInfo* record = SystemRecord(m_mltsys, system);
-    if (record == nullptr)
-        return;
-    for (const int maker : record->m_nSlot) {
-        const std::string_view number = MakerNumber(fields, maker);
-        if (!number.empty()) {
-            data.m_strNumber = number;
-            data.m_nMaker = MachineSelection::OfSystem(system).WithDialogMaker(maker).Value();
-            return;
-        }
+    } else if (maker >= 0) {
+        data.m_strNumber = song.Number(maker);
+        data.m_nMaker = MachineSelection::OfSystem(machine.System()).WithDialogMaker(maker).Value();
     }
 }
 

@@ -21,8 +21,10 @@ public:
     virtual ~SongListView() = default;
     // Rebuilds the rows for the document's current machine selection.
     virtual void FillList() = 0;
-    // Current width in pixels of column 0 to 3.
+    // Current width in pixels of column 0 to 4 (also of a hidden column).
     virtual int ColumnWidth(int column) const = 0;
+    // Whether the song-number column (column 4) is shown.
+    virtual bool NumberColumnShown() const = 0;
 };
 
 // What the direct-send dialog shows and returns (all texts Shift-JIS).

@@ -30,9 +30,13 @@ inline constexpr char kWindowY[] = "Wnd_y";
 inline constexpr char kWindowWidth[] = "Wnd_cx";
 inline constexpr char kWindowHeight[] = "Wnd_cy";
 inline constexpr int kUseDefault = INT_MIN;
-// The list's column widths: "Width" 1 to 4, in pixels.
+// The list's column widths: "Width" 1 to 5, in pixels.
 inline constexpr char kColumnWidth[] = "Width";
-inline constexpr int kDefaultColumnWidths[] = { 135, 40, 200, 150 };
+inline constexpr int kDefaultColumnWidths[] = { 135, 40, 200, 150, 70 };
+inline constexpr int kColumnCount = 5;
+// 0 hides the song-number column (column 5); any other number shows it.
+inline constexpr char kShowNumberColumn[] = "ShowNumberColumn";
+inline constexpr int kDefaultShowNumberColumn = 1;
 // Written by the main window at its close: 0 hides the bar at the next
 // start, any other number shows it.
 inline constexpr char kShowToolBar[] = "ShowToolBar";

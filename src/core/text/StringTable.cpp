@@ -22,6 +22,7 @@ const char kColumnWork[] = "作品名";
 const char kColumnCategory[] = "分類";
 const char kColumnTitle[] = "曲名";
 const char kColumnSinger[] = "歌手名";
+const char kColumnNumber[] = "曲番号";
 
 // Settings
 const char kDirectoryDialogCaption[] = "ファイルを開く";
@@ -31,6 +32,11 @@ const char kStatusSaveFailed[] = "設定を保存できませんでした。";
 const char kFindCaption[] = "検索";
 const char kFindNext[] = "次(&F)";
 const char kMsgNotFound[] = "検索文字列が見つかりません";
+
+// Filter field
+const char kFilterHint[] = "曲名・歌手・作品・読み・番号";
+const char kFilterToolTip[] = "絞り込み (Ctrl+L)";
+const char kStatusNoMatch[] = "絞り込み: 該当する曲はありません";
 
 // Transmission
 const char kPortName[] = "COM%d";
@@ -105,6 +111,7 @@ const char kMenuView[] = "表示(&V)";
 const char kMenuFind[] = "検索(&F)...\tCtrl+F";
 const char kMenuToolBar[] = "ﾂｰﾙ ﾊﾞｰ(&T)";
 const char kMenuStatusBar[] = "ｽﾃｰﾀｽ ﾊﾞｰ(&S)";
+const char kMenuNumberColumn[] = "曲番号の列(&N)";
 const char kMenuSettings[] = "設定(&O)";
 const char kMenuDirectory[] = "ディレクトリ(&D)";
 const char kMenuPort[] = "通信ポート(&P)";
@@ -133,5 +140,6 @@ const char kPromptSave[] = "設定の保存\n保存";
 const char kPromptToolBar[] = "ﾂｰﾙ ﾊﾞｰの表示/非表示\nﾂｰﾙ ﾊﾞｰの表示/非表示";
 const char kPromptStatusBar[] = "ｽﾃｰﾀｽ ﾊﾞｰの表示/非表示\nｽﾃｰﾀｽ ﾊﾞｰの表示/非表示";
 const char kPromptChangeMaker[] = "メーカーの変更";
+const char kPromptNumberColumn[] = "曲番号の列の表示/非表示";
 
 } // namespace Text

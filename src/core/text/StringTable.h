@@ -23,6 +23,7 @@ extern const char kColumnWork[];
 extern const char kColumnCategory[];
 extern const char kColumnTitle[];
 extern const char kColumnSinger[];
+extern const char kColumnNumber[];
 
 // Settings: the directory command's file dialog, a save that failed
 extern const char kDirectoryDialogCaption[];
@@ -32,6 +33,11 @@ extern const char kStatusSaveFailed[];
 extern const char kFindCaption[];
 extern const char kFindNext[];
 extern const char kMsgNotFound[];
+
+// Filter field
+extern const char kFilterHint[];
+extern const char kFilterToolTip[];
+extern const char kStatusNoMatch[];
 
 // Transmission
 extern const char kPortName[];
@@ -107,6 +113,7 @@ extern const char kMenuView[];
 extern const char kMenuFind[];
 extern const char kMenuToolBar[];
 extern const char kMenuStatusBar[];
+extern const char kMenuNumberColumn[];
 extern const char kMenuSettings[];
 extern const char kMenuDirectory[];
 extern const char kMenuPort[];
@@ -135,5 +142,6 @@ extern const char kPromptSave[];
 extern const char kPromptToolBar[];
 extern const char kPromptStatusBar[];
 extern const char kPromptChangeMaker[];
+extern const char kPromptNumberColumn[];
 
 } // namespace Text

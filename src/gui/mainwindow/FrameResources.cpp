@@ -42,6 +42,7 @@ constexpr MenuEntry kMenuBar[] = {
         {Separator, 0, nullptr},
         {Item, Cmd::ToolBar, Text::kMenuToolBar},
         {Item, Cmd::StatusBar, Text::kMenuStatusBar},
+        {Item, Cmd::NumberColumn, Text::kMenuNumberColumn},
     {End, 0, nullptr},
     {Popup, 0, Text::kMenuSettings},
         {Item, Cmd::EditSystem1 + 0, Text::kMenuSystem1},
@@ -86,6 +87,7 @@ constexpr CommandText kCommandStrings[] = {
     { Cmd::ToolBar, Text::kPromptToolBar },
     { Cmd::StatusBar, Text::kPromptStatusBar },
     { Cmd::ChangeMaker, Text::kPromptChangeMaker },
+    { Cmd::NumberColumn, Text::kPromptNumberColumn },
 };
 
 constexpr ToolBarEntry kToolBar[] = {
@@ -102,6 +104,8 @@ constexpr Accelerator kAccelerators[] = {
     { Qt::CTRL | Qt::Key_D, Cmd::DirectSend },
     { Qt::CTRL | Qt::Key_F, Cmd::Find },
     { Qt::CTRL | Qt::Key_I, Cmd::ChangeMaker },
+    // The filter field; no accelerator of the system uses L.
+    { Qt::CTRL | Qt::Key_L, Cmd::Filter },
 };
 
 } // namespace

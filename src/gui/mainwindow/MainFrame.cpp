@@ -109,10 +109,20 @@ bool CMainFrame::Create()
     return true;
 }
 
-void CMainFrame::SetView(QWidget* view, std::function<bool(int)> viewCommands)
+void CMainFrame::SetView(QWidget* view, std::function<bool(int)> viewCommands,
+    std::function<std::optional<bool>(int)> viewChecks)
 {
     setCentralWidget(view);
     m_viewCommands = std::move(viewCommands);
+    m_viewChecks = std::move(viewChecks);
+}
+
+void CMainFrame::SetFilterField(QWidget* field)
+{
+    m_pToolBar->addSeparator();
+    // The view keeps the field hidden until it has a place, and a hidden
+    // widget would make its tool bar entry hidden too.
+    m_pToolBar->addWidget(field)->setVisible(true);
 }
 
 void CMainFrame::SetAppCommands(std::function<bool(int)> appCommands)
@@ -126,8 +136,8 @@ QAction* CMainFrame::MakeAction(int id, const char* text)
     auto* action = new QAction(ScreenText::FromSjis(text), this);
     action->setStatusTip(prompt);
     action->setToolTip(toolTip);
-    action->setCheckable(
-        IsMachineItem(id) || IsPortItem(id) || id == Cmd::ToolBar || id == Cmd::StatusBar);
+    action->setCheckable(IsMachineItem(id) || IsPortItem(id) || id == Cmd::ToolBar
+        || id == Cmd::StatusBar || id == Cmd::NumberColumn);
     action->setData(id);
     connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
     m_actions[id] = action;
@@ -247,6 +257,8 @@ void CMainFrame::UpdateMenu(QMenu* menu)
             action->setChecked(!m_pToolBar->isHidden());
         else if (id == Cmd::StatusBar)
             action->setChecked(!statusBar()->isHidden());
+        else if (const auto checked = m_viewChecks ? m_viewChecks(id) : std::nullopt)
+            action->setChecked(*checked);
     }
 }
 

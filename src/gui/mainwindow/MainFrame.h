@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "document/Feedback.h"
@@ -33,8 +34,12 @@ public:
     // be loaded: the window must then not be used.
     bool Create();
 
-    // The view becomes the client area and the first stop of every command.
-    void SetView(QWidget* view, std::function<bool(int)> viewCommands);
+    // The view becomes the client area and the first stop of every command,
+    // and of every check mark (viewChecks: nullopt for an item not its own).
+    void SetView(QWidget* view, std::function<bool(int)> viewCommands,
+        std::function<std::optional<bool>(int)> viewChecks = {});
+    // The filter field goes to the right end of the tool bar.
+    void SetFilterField(QWidget* field);
     // The last stop of every command: the about box and exit.
     void SetAppCommands(std::function<bool(int)> appCommands);
     // While the clock waits, a close of the window is put off.
@@ -80,6 +85,7 @@ private:
     CKavixDoc& m_doc;
     const GuiClock* m_pClock = nullptr;
     std::function<bool(int)> m_viewCommands;
+    std::function<std::optional<bool>(int)> m_viewChecks;
     std::function<bool(int)> m_appCommands;
     std::map<int, QAction*> m_actions;
     QToolBar* m_pToolBar = nullptr;

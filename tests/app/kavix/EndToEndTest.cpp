@@ -28,6 +28,7 @@
 #include "mainwindow/MainFrame.h"
 #include "settings/SettingsLocation.h"
 #include "songlist/KavixView.h"
+#include "songlist/SongFilter.h"
 
 namespace {
 
@@ -142,6 +143,34 @@ TEST_F(EndToEndTest, SongChosenWithEnterAndConfirmedReachesTheUnitAsItsFrame)
     EXPECT_EQ(numberShown, "187261");
     EXPECT_EQ(FramesReceived(), std::vector<std::string>({ "80 49 81 16 07 0E 01 0A 50 07 1F" }));
     EXPECT_EQ(frame->StatusLineText(), " ");
+}
+
+TEST_F(EndToEndTest, SongFoundWithTheFilterFieldIsTheOneSent)
+{
+    Start("Maker=6\r\n");
+    auto* field = frame->ToolBar()->findChild<QLineEdit*>("filterField");
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return view->Filter().IsReady(); }, 5000));
+    EXPECT_TRUE(field->isEnabled());
+    QTest::keyClick(frame, Qt::Key_L, Qt::ControlModifier);
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    QTest::keyClicks(field, "338153");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return view->model()->rowCount() == 1; }, 5000));
+    EXPECT_EQ(view->CellText(0, 2), Sjis("まっすぐDays"));
+    EXPECT_EQ(view->CellText(0, 4), "3381-53");
+
+    QString numberShown;
+    WhenModal([&numberShown](QWidget* dialog) {
+        numberShown = dialog->findChild<QLineEdit*>("number")->text();
+        ClickOk(dialog);
+    });
+    QTest::keyClick(field, Qt::Key_Return); // on to the list
+    ASSERT_EQ(QApplication::focusWidget(), view);
+    QTest::keyClick(view, Qt::Key_Return);
+
+    EXPECT_EQ(numberShown, "3381-53");
+    EXPECT_EQ(
+        FramesReceived(), std::vector<std::string>({ "80 1B D1 2D 08 33 33 38 31 3C 35 33 09" }));
 }
 
 TEST_F(EndToEndTest, IntegratedSystemSetUpInItsDialogSendsTheSongToItsDamSlot)

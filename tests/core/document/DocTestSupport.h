@@ -76,9 +76,11 @@ class FakeView final : public SongListView {
 public:
     void FillList() override { ++m_fills; }
     int ColumnWidth(int column) const override { return m_widths.at(std::size_t(column)); }
+    bool NumberColumnShown() const override { return m_bNumberShown; }
 
     int m_fills = 0;
-    std::array<int, 4> m_widths { 135, 40, 200, 150 };
+    std::array<int, 5> m_widths { 135, 40, 200, 150, 70 };
+    bool m_bNumberShown = true;
 };
 
 // Dialogs answered by the test: each send dialog takes the next answer

@@ -38,7 +38,8 @@ TEST_F(DocSettingsTest, FirstExitWritesEveryKeyInOrder)
 {
     CKavixDoc& doc = Start();
     doc.m_pSongView = &m_view;
-    m_view.m_widths = { 135, 0, 200, 150 };
+    m_view.m_widths = { 135, 0, 200, 150, 70 };
+    m_view.m_bNumberShown = false;
     doc.OnOpenDocument("/srv/カラオケ/xatl1.dat");
 
     // The frame's close writes the bars first, into the same pending save.
@@ -61,6 +62,8 @@ TEST_F(DocSettingsTest, FirstExitWritesEveryKeyInOrder)
         "Width2=0\r\n"
         "Width3=200\r\n"
         "Width4=150\r\n"
+        "Width5=70\r\n"
+        "ShowNumberColumn=0\r\n"
             + DefaultSystemSection(1) + DefaultSystemSection(2) + DefaultSystemSection(3)
             + DefaultSystemSection(4)
             + "[Recent File List]\r\n"

@@ -160,6 +160,7 @@ TEST_F(MainFrameTest, MenuBarHoldsEveryItemWithItsTextAndCommandInOrder)
         { viewMenu, 0, "-" },
         { viewMenu, Cmd::ToolBar, Screen("ﾂｰﾙ ﾊﾞｰ(&T)") },
         { viewMenu, Cmd::StatusBar, Screen("ｽﾃｰﾀｽ ﾊﾞｰ(&S)") },
+        { viewMenu, Cmd::NumberColumn, Screen("曲番号の列(&N)") },
         { settingsMenu, Cmd::EditSystem1, Screen("統合システム(&1)") },
         { settingsMenu, Cmd::EditSystem2, Screen("統合システム(&2)") },
         { settingsMenu, Cmd::EditSystem3, Screen("統合システム(&3)") },
@@ -346,7 +347,7 @@ TEST_F(MainFrameTest, CommandsGoToTheViewThenTheDocumentThenTheFrameThenTheAppli
 TEST_F(MainFrameTest, AcceleratorsSendTheirCommands)
 {
     Start();
-    viewHandles = { Cmd::DirectSend, Cmd::Find, Cmd::ChangeMaker };
+    viewHandles = { Cmd::DirectSend, Cmd::Find, Cmd::ChangeMaker, Cmd::Filter };
     frame->show();
     QApplication::setActiveWindow(frame.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
@@ -354,7 +355,9 @@ TEST_F(MainFrameTest, AcceleratorsSendTheirCommands)
     QTest::keyClick(frame.get(), Qt::Key_D, Qt::ControlModifier);
     QTest::keyClick(frame.get(), Qt::Key_F, Qt::ControlModifier);
     QTest::keyClick(frame.get(), Qt::Key_I, Qt::ControlModifier);
-    EXPECT_EQ(viewIds, std::vector<int>({ Cmd::DirectSend, Cmd::Find, Cmd::ChangeMaker }));
+    QTest::keyClick(frame.get(), Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(
+        viewIds, std::vector<int>({ Cmd::DirectSend, Cmd::Find, Cmd::ChangeMaker, Cmd::Filter }));
 }
 
 // --- Bars, their keys and the close ----------------------------------------
@@ -425,9 +428,9 @@ TEST_F(MainFrameTest, FirstExitWritesTheBarKeysFirstThenTheDocumentsKeys)
 
     ASSERT_TRUE(frame->close());
 
-    std::vector<std::string> expected
-        = { "[Global]", "ShowToolBar", "ShowStatusBar", "Port", "Maker", "DataDir", "Wnd_x",
-              "Wnd_y", "Wnd_cx", "Wnd_cy", "Width1", "Width2", "Width3", "Width4" };
+    std::vector<std::string> expected = { "[Global]", "ShowToolBar", "ShowStatusBar", "Port",
+        "Maker", "DataDir", "Wnd_x", "Wnd_y", "Wnd_cx", "Wnd_cy", "Width1", "Width2", "Width3",
+        "Width4", "Width5", "ShowNumberColumn" };
     for (int system = 1; system <= 4; ++system) {
         expected.push_back("[Mltsys" + std::to_string(system) + "]");
         expected.push_back("Type");

@@ -225,10 +225,10 @@ TEST_F(KavixViewTest, ColumnWidthsFromSettingsWithDefaults)
 {
     Make("[Global]\nMaker=0\nWidth2=77\nWidth4=10\n");
     view->FillList();
-    EXPECT_EQ(view->Header()->count(), 4);
+    EXPECT_EQ(view->Header()->count(), 5);
     EXPECT_EQ((std::vector<int> { view->ColumnWidth(0), view->ColumnWidth(1), view->ColumnWidth(2),
-                  view->ColumnWidth(3) }),
-        (std::vector<int> { 135, 77, 200, 10 }));
+                  view->ColumnWidth(3), view->ColumnWidth(4) }),
+        (std::vector<int> { 135, 77, 200, 10, 70 }));
 }
 
 TEST_F(KavixViewTest, EnterConfirmsSelectedSongsInRowOrder)

@@ -44,7 +44,7 @@ public:
         return false;
     }
     bool RunMltsysDialog(int, CMltsysInfo&) override { return false; }
-    std::optional<std::string> ChooseFile() override { return std::nullopt; }
+    std::optional<std::string> ChooseFile(std::string_view) override { return std::nullopt; }
     WindowRect MainWindowRect() const override { return {}; }
     std::vector<std::string> sent;
 };

@@ -42,6 +42,7 @@ constexpr MenuEntry kMenuBar[] = {
         {Separator, 0, nullptr},
         {Item, Cmd::ToolBar, Text::kMenuToolBar},
         {Item, Cmd::StatusBar, Text::kMenuStatusBar},
+        {Item, Cmd::History, Text::kMenuHistory},
     {End, 0, nullptr},
     {Popup, 0, Text::kMenuSettings},
         {Item, Cmd::EditSystem1 + 0, Text::kMenuSystem1},
@@ -85,6 +86,7 @@ constexpr CommandText kCommandStrings[] = {
     { Cmd::SaveSettings, Text::kPromptSave },
     { Cmd::ToolBar, Text::kPromptToolBar },
     { Cmd::StatusBar, Text::kPromptStatusBar },
+    { Cmd::History, Text::kPromptHistory },
     { Cmd::ChangeMaker, Text::kPromptChangeMaker },
 };
 

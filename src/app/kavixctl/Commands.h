@@ -5,3 +5,4 @@
 int RunCatalogueCommand(int argc, char** argv);
 int RunFrameCommand(int argc, char** argv);
 int RunSendCommand(int argc, char** argv);
+int RunHistoryCommand(int argc, char** argv);

@@ -14,6 +14,7 @@ void PrintUsage(std::FILE* out)
     std::fputs("usage: kavixctl catalogue DIR [--maker M] [--stats]\n"
                "       kavixctl frame CODE TEXT [CODE TEXT ...]\n"
                "       kavixctl send [--port PORT] CODE TEXT\n"
+               "       kavixctl history [--since YYYY-MM-DD] [--limit N]\n"
                "       kavixctl --version\n",
         out);
 }
@@ -33,6 +34,8 @@ int main(int argc, char** argv)
         return RunFrameCommand(argc - 2, argv + 2);
     if (std::strcmp(command, "send") == 0)
         return RunSendCommand(argc - 2, argv + 2);
+    if (std::strcmp(command, "history") == 0)
+        return RunHistoryCommand(argc - 2, argv + 2);
     if (std::strcmp(command, "--help") == 0 || std::strcmp(command, "-h") == 0) {
         PrintUsage(stdout);
         return 0;

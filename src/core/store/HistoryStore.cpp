@@ -289,9 +289,10 @@ struct HistoryStore::Database {
 
     int OpenConnection()
     {
-        int flags = SQLITE_OPEN_READONLY;
+        // One thread uses a store: its connection needs no locks of its own.
+        int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
         if (mode == Mode::Record) {
-            flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+            flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
             const std::filesystem::path directory = std::filesystem::path(path).parent_path();
             std::error_code error;
             if (!directory.empty())

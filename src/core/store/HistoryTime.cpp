@@ -1,7 +1,6 @@
 #include "store/HistoryTime.h"
 
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 
 namespace HistoryTime {
@@ -24,11 +23,20 @@ std::string Format(std::int64_t utcMs, int offsetMinutes)
     seconds += std::int64_t { offsetMinutes } * 60;
     const std::time_t shifted = static_cast<std::time_t>(seconds);
     std::tm local {};
-    if (gmtime_r(&shifted, &local) == nullptr)
+    if (gmtime_r(&shifted, &local) == nullptr || local.tm_year < -1900 || local.tm_year > 8099)
         return "0000-00-00 00:00:00";
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900,
-        local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    // By hand: the dock's filter formats the time of every entry it looks at.
+    std::string text = "0000-00-00 00:00:00";
+    const auto put = [&text](std::size_t end, int value) {
+        for (std::size_t pos = end; value > 0; value /= 10)
+            text[--pos] = static_cast<char>('0' + value % 10);
+    };
+    put(4, local.tm_year + 1900);
+    put(7, local.tm_mon + 1);
+    put(10, local.tm_mday);
+    put(13, local.tm_hour);
+    put(16, local.tm_min);
+    put(19, local.tm_sec);
     return text;
 }
 

@@ -209,12 +209,24 @@ const HistoryEntry* HistoryModel::Cached(int row) const
     // Read the whole page around the row: the view paints its neighbours next.
     const int first = row / kPageRows * kPageRows;
     const int last = std::min(first + kPageRows, static_cast<int>(m_ids.size()));
-    MakeRoom(std::size_t(last - first));
-    for (int other = first; other < last; ++other) {
-        const std::int64_t id = m_ids[std::size_t(other)];
-        if (m_cache.count(id) == 0) {
-            if (std::optional<HistoryEntry> entry = m_store.Read(id))
-                m_cache.insert_or_assign(id, std::move(*entry));
+    const std::int64_t newest = m_ids[std::size_t(first)];
+    const std::int64_t span = newest - m_ids[std::size_t(last - 1)] + 1;
+    if (span <= 2 * (last - first)) {
+        // The page's entries lie close together in the file, as without a
+        // filter: one read of them all.
+        MakeRoom(std::size_t(span));
+        m_store.VisitOlder(newest + 1, static_cast<int>(span), [this](HistoryEntry&& entry) {
+            m_cache.insert_or_assign(entry.id, std::move(entry));
+            return true;
+        });
+    } else {
+        MakeRoom(std::size_t(last - first));
+        for (int other = first; other < last; ++other) {
+            const std::int64_t id = m_ids[std::size_t(other)];
+            if (m_cache.count(id) == 0) {
+                if (std::optional<HistoryEntry> entry = m_store.Read(id))
+                    m_cache.insert_or_assign(id, std::move(*entry));
+            }
         }
     }
     found = m_cache.find(m_ids[std::size_t(row)]);

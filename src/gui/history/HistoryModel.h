@@ -32,7 +32,7 @@ public:
 
     static constexpr int kPageRows = 256;
     // Entries looked at in one slice of a filtered scan.
-    static constexpr int kScanSlice = 4096;
+    static constexpr int kScanSlice = 2048;
     // Entries held at most; beyond that the pages not in view are dropped.
     static constexpr std::size_t kMaxCached = 16 * kPageRows;
 

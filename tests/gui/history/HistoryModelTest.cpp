@@ -7,6 +7,9 @@
 #include <QColor>
 #include <QIcon>
 
+#include <string>
+#include <vector>
+
 #include "HistoryTestSupport.h"
 #include "history/HistoryModel.h"
 
@@ -102,7 +105,9 @@ INSTANTIATE_TEST_SUITE_P(Typed, HistoryModelFilter,
 TEST_F(HistoryModelTest, FilterLooksThroughTheStoreInSlicesBetweenEvents)
 {
     for (int n = 0; n < 2 * HistoryModel::kScanSlice + 10; ++n) {
-        HistoryEntry entry = Key(n, n % 4000 == 5 ? "ST" : "KD");
+        const std::string text
+            = n % HistoryModel::kScanSlice == 5 ? "ST" + std::to_string(n) : "KD";
+        HistoryEntry entry = Key(n, text.c_str());
         Store().Record(entry);
     }
     HistoryModel model(Store());
@@ -112,8 +117,13 @@ TEST_F(HistoryModelTest, FilterLooksThroughTheStoreInSlicesBetweenEvents)
     EXPECT_TRUE(model.IsScanning());
     EXPECT_LT(model.rowCount(), 3);
     ASSERT_TRUE(Wait([&] { return !model.IsScanning(); }));
-    EXPECT_EQ(model.rowCount(), 3);
-    EXPECT_EQ(Cell(model, 0, HistoryModel::Time), "2026-06-03 18:51:40"); // entry 8005
+    std::vector<QString> shown;
+    for (int row = 0; row < model.rowCount(); ++row)
+        shown.push_back(Cell(model, row, HistoryModel::Text));
+    const int slice = HistoryModel::kScanSlice;
+    EXPECT_EQ(shown,
+        std::vector<QString>({ QStringLiteral("ST%1").arg(2 * slice + 5),
+            QStringLiteral("ST%1").arg(slice + 5), QStringLiteral("ST5") }));
     EXPECT_FALSE(model.canFetchMore(QModelIndex()));
 }
 

@@ -1,11 +1,14 @@
 #include "history/HistoryDock.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "ScreenText.h"
 #include "settings/ProfileFile.h"
@@ -20,8 +23,12 @@ namespace {
 // file, after the send that recorded the last of them has ended.
 constexpr int kTidyEvery = 200;
 
-// Widths of the columns at the first start, in characters.
-constexpr int kColumnChars[HistoryModel::ColumnCount] = { 19, 5, 4, 10, 20, 14, 16, 7, 24 };
+// The columns are made as wide as these texts at the first start (UTF-8):
+// a time, a port, a slot, a song number, then titles and names of a
+// common length, the longest origin and a short message.
+const char* const kColumnSamples[HistoryModel::ColumnCount]
+    = { "0000-00-00 00:00:00", "COM4", "Z8", "0000000", "あああああああああああ",
+          "ああああああああ", "ああああああああああ", "リクエスト", "曲番号が不正です。" };
 
 Qt::DockWidgetArea AreaFromSetting(int value)
 {
@@ -73,9 +80,15 @@ HistoryDock::HistoryDock(HistoryStore& store, QWidget* parent)
     m_pList->verticalHeader()->setDefaultSectionSize(m_pList->fontMetrics().height() + 4);
     m_pList->horizontalHeader()->setStretchLastSection(true);
     m_pList->horizontalHeader()->setHighlightSections(false);
-    const int charWidth = m_pList->fontMetrics().averageCharWidth();
-    for (int column = 0; column < HistoryModel::ColumnCount; ++column)
-        m_pList->setColumnWidth(column, kColumnChars[column] * charWidth + 8);
+    const QFontMetrics metrics = m_pList->fontMetrics();
+    const QFontMetrics headerMetrics = m_pList->horizontalHeader()->fontMetrics();
+    for (int column = 0; column < HistoryModel::ColumnCount; ++column) {
+        const QString header = m_model.headerData(column, Qt::Horizontal).toString();
+        const int width
+            = std::max(metrics.horizontalAdvance(QString::fromUtf8(kColumnSamples[column])),
+                headerMetrics.horizontalAdvance(header));
+        m_pList->setColumnWidth(column, width + 16);
+    }
     layout->addWidget(m_pList);
     setWidget(body);
     setFocusProxy(m_pList);

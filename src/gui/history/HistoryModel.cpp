@@ -78,6 +78,9 @@ HistoryModel::HistoryModel(HistoryStore& store, QObject* parent)
     m_scanTimer.setSingleShot(true);
     m_scanTimer.setInterval(0);
     connect(&m_scanTimer, &QTimer::timeout, this, &HistoryModel::ScanStep);
+    m_reloadTimer.setSingleShot(true);
+    m_reloadTimer.setInterval(0);
+    connect(&m_reloadTimer, &QTimer::timeout, this, &HistoryModel::Reload);
     m_store.SetOnRecorded([this](const HistoryEntry& entry) { OnRecorded(entry); });
     Reload();
 }
@@ -104,6 +107,7 @@ void HistoryModel::SetMatcher(Matcher matcher)
 void HistoryModel::Reload()
 {
     m_scanTimer.stop();
+    m_reloadTimer.stop();
     beginResetModel();
     m_ids.clear();
     m_cache.clear();
@@ -229,6 +233,8 @@ const HistoryEntry* HistoryModel::Cached(int row) const
             }
         }
     }
+    if (m_store.Generation() != m_generation)
+        m_reloadTimer.start();
     found = m_cache.find(m_ids[std::size_t(row)]);
     return found != m_cache.end() ? &found->second : nullptr;
 }

@@ -88,5 +88,7 @@ private:
     int m_nWanted = 0; // rows the view still waits for
     std::uint64_t m_generation = 0;
     QTimer m_scanTimer;
+    // A corrupt file set aside while rows were read: they start over.
+    mutable QTimer m_reloadTimer;
     mutable std::unordered_map<std::int64_t, HistoryEntry> m_cache;
 };

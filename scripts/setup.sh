@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev
+  libsqlite3-dev
   fonts-ipafont-gothic
 )
 

@@ -18,18 +18,22 @@ QString Screen(const char* utf8)
 }
 
 TempConfig::TempConfig()
-    : m_oldXdg(qgetenv("XDG_CONFIG_HOME"))
-    , m_bHadXdg(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+    : m_saved { { "XDG_CONFIG_HOME", qgetenv("XDG_CONFIG_HOME"),
+                    qEnvironmentVariableIsSet("XDG_CONFIG_HOME") },
+        { "XDG_DATA_HOME", qgetenv("XDG_DATA_HOME"), qEnvironmentVariableIsSet("XDG_DATA_HOME") } }
 {
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path()));
+    for (const Saved& saved : m_saved)
+        qputenv(saved.name, QFile::encodeName(m_dir.path()));
 }
 
 TempConfig::~TempConfig()
 {
-    if (m_bHadXdg)
-        qputenv("XDG_CONFIG_HOME", m_oldXdg);
-    else
-        qunsetenv("XDG_CONFIG_HOME");
+    for (const Saved& saved : m_saved) {
+        if (saved.set)
+            qputenv(saved.name, saved.value);
+        else
+            qunsetenv(saved.name);
+    }
 }
 
 std::string TempConfig::SettingsPath(const char* programName) const

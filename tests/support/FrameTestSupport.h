@@ -19,7 +19,8 @@
 std::string Sjis(const char* utf8);
 QString Screen(const char* utf8);
 
-// A settings file in a fresh configuration directory (XDG_CONFIG_HOME).
+// A settings file in a fresh configuration directory (XDG_CONFIG_HOME),
+// which is also the data directory (XDG_DATA_HOME) of the send history.
 // Every COM port is mapped to a device that does not exist, so nothing
 // here ever reaches a real serial port.
 class TempConfig {
@@ -36,9 +37,15 @@ public:
     static std::string Read(const std::string& path);
 
 private:
+    // The environment variable as it was, to put it back.
+    struct Saved {
+        const char* name;
+        QByteArray value;
+        bool set;
+    };
+
     QTemporaryDir m_dir;
-    QByteArray m_oldXdg;
-    bool m_bHadXdg = false;
+    Saved m_saved[2];
 };
 
 class NullPorts final : public PortOpener {

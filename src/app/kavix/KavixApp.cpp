@@ -5,6 +5,7 @@
 #include "ScreenText.h"
 #include "document/CommandIds.h"
 #include "document/KavixDoc.h"
+#include "history/HistoryDock.h"
 #include "mainwindow/AboutDlg.h"
 #include "mainwindow/FrameResources.h"
 #include "mainwindow/FrameWindows.h"
@@ -15,6 +16,9 @@
 #include "settings/SettingsLocation.h"
 #include "songlist/FilterBar.h"
 #include "songlist/KavixView.h"
+#include "store/HistoryLocation.h"
+#include "store/HistoryStore.h"
+#include "store/HistoryTime.h"
 
 namespace {
 
@@ -31,21 +35,26 @@ std::string PathText(const QString& path)
 struct CKavixApp::Instance {
     explicit Instance(const std::string& programPath)
         : settings(SettingsFilePath(programPath))
+        , history(HistoryFilePath())
         , ports(settings, clock)
         , doc(settings, programPath, feedback, ports, clock)
     {
+        history.Tidy(HistoryTime::Now().utcMs);
+        doc.SetHistory(&history);
     }
 
     ~Instance()
     {
         feedback.SetTarget(nullptr);
         doc.SetWindows(nullptr);
+        doc.SetHistory(nullptr);
         doc.m_pSongView = nullptr;
         windows.reset();
         frame.reset();
     }
 
     ProfileFile settings;
+    HistoryStore history;
     GuiClock clock;
     GuiFeedback feedback;
     DevicePortOpener ports;
@@ -92,6 +101,11 @@ bool CKavixApp::InitInstance(const QStringList& arguments)
     run.windows = std::make_unique<FrameWindows>(*run.frame);
     run.doc.SetWindows(run.windows.get());
 
+    auto* history = new HistoryDock(run.history, run.frame.get());
+    CKavixDoc* doc = &run.doc;
+    history->SetResend([doc](const HistoryEntry& entry) { doc->Resend(entry); });
+    run.frame->SetHistoryDock(history);
+
     auto* view = new CKavixView(run.doc, run.frame.get());
     run.frame->SetView(
         view, [view](int id) { return view->OnCommand(id); },
@@ -103,6 +117,8 @@ bool CKavixApp::InitInstance(const QStringList& arguments)
     processEvents(QEventLoop::ExcludeUserInputEvents);
     view->FillList();
     view->setFocus();
+    // After the list's progress texts, or they would cover it at once.
+    run.doc.ShowHistoryNote();
     return true;
 }
 

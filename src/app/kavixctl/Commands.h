@@ -6,3 +6,4 @@ int RunCatalogueCommand(int argc, char** argv);
 int RunSearchCommand(int argc, char** argv);
 int RunFrameCommand(int argc, char** argv);
 int RunSendCommand(int argc, char** argv);
+int RunHistoryCommand(int argc, char** argv);

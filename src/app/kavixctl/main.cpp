@@ -16,6 +16,7 @@ void PrintUsage(std::FILE* out)
                "       kavixctl search DIR QUERY [--maker M]\n"
                "       kavixctl frame CODE TEXT [CODE TEXT ...]\n"
                "       kavixctl send [--port PORT] CODE TEXT\n"
+               "       kavixctl history [--since YYYY-MM-DD] [--limit N]\n"
                "       kavixctl --version\n",
         out);
 }
@@ -35,6 +36,8 @@ int RunCommand(int argc, char** argv)
         return RunFrameCommand(argc - 2, argv + 2);
     if (std::strcmp(command, "send") == 0)
         return RunSendCommand(argc - 2, argv + 2);
+    if (std::strcmp(command, "history") == 0)
+        return RunHistoryCommand(argc - 2, argv + 2);
     if (std::strcmp(command, "--help") == 0 || std::strcmp(command, "-h") == 0) {
         PrintUsage(stdout);
         return 0;

@@ -34,6 +34,8 @@ enum : int {
     Com3 = 32806,
     Com4 = 32807,
     Find = 32808,
+    // 表示 › 送信履歴: shows or hides the send history's dock.
+    History = 32809,
     // The filter field (its accelerator) and the song-number column's
     // toggle: numbers apart from the others', left free for neighbours.
     Filter = 32830,

@@ -1,8 +1,10 @@
 #include "document/KavixDoc.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -11,7 +13,11 @@
 #include "document/Feedback.h"
 #include "machine/MachineCode.h"
 #include "machine/MachineSelection.h"
+#include "settings/PortMap.h"
 #include "settings/SettingsKeys.h"
+#include "store/HistoryStore.h"
+#include "store/HistoryText.h"
+#include "store/HistoryTime.h"
 #include "text/FilePath.h"
 #include "text/ShiftJis.h"
 #include "text/StringTable.h"
@@ -63,7 +69,8 @@ const CommandRange kCommands[] = {
 
 CKavixDoc::CKavixDoc(ProfileFile& settings, std::string programPath, Feedback& feedback,
     PortOpener& ports, Clock& clock)
-    : m_rcctl(ports, clock, feedback)
+    : m_linkFeedback(feedback)
+    , m_rcctl(ports, clock, m_linkFeedback)
     , m_settings(settings)
     , m_programPath(std::move(programPath))
     , m_feedback(feedback)
@@ -237,7 +244,7 @@ void CKavixDoc::OnDirectSend()
     if (!m_pWindows->RunSendDialog(data))
         return;
     TakeDialogMaker(data.m_nMaker);
-    m_rcctl.Send(m_nComPort, GetMachineCode(), data.m_strNumber);
+    SendAndRecord(SendOrigin::DirectSend, m_nMaker, data.m_strNumber, nullptr);
 }
 
 void CKavixDoc::OnDirectory()
@@ -250,7 +257,7 @@ void CKavixDoc::OnDirectory()
 
 void CKavixDoc::SendKey(std::string_view code)
 {
-    m_rcctl.Send(m_nComPort, GetMachineCode(), code);
+    SendAndRecord(SendOrigin::Key, m_nMaker, code, nullptr);
 }
 
 // A maker the dialog returns (0 to 9) addresses that maker within the
@@ -327,6 +334,86 @@ void CKavixDoc::ChooseSongs(std::span<const int> catalogueIndexes)
         if (!m_pWindows->RunSendDialog(data))
             continue;
         TakeDialogMaker(data.m_nMaker);
-        m_rcctl.Send(m_nComPort, GetMachineCode(), data.m_strNumber);
+        SendAndRecord(SendOrigin::List, m_nMaker, data.m_strNumber, &data);
     }
+}
+
+bool CKavixDoc::SendAndRecord(
+    SendOrigin origin, int selection, std::string_view text, const SendDialogData* song)
+{
+    const HistoryTime::Stamp start = HistoryTime::Now();
+    const std::string machineCode = ::GetMachineCode(selection, m_mltsys);
+    m_linkFeedback.Begin();
+    const bool sent = m_rcctl.Send(m_nComPort, machineCode, text);
+    if (m_pHistory == nullptr)
+        return sent;
+
+    HistoryEntry entry;
+    entry.timeMs = start.utcMs;
+    entry.utcOffsetMinutes = start.offsetMinutes;
+    entry.port = m_nComPort;
+    entry.device = PortMap::Device(m_settings, m_nComPort);
+    entry.machineSelection = selection;
+    entry.machineCode = machineCode;
+    entry.text = text;
+    // The dialog's song texts go only with the number they came with: the
+    // first edit of the number empties them.
+    if (song != nullptr) {
+        entry.work = song->m_strWork;
+        entry.category = song->m_strCategory;
+        entry.title = song->m_strTitle;
+        entry.singer = song->m_strSinger;
+    }
+    entry.origin = origin;
+    entry.sent = sent;
+    // Every failure of a send has shown its message by the time Send
+    // returns; the empty fallback reads as "not sent" all the same.
+    if (!sent)
+        entry.message = m_linkFeedback.LastMessage();
+    m_pHistory->Record(entry);
+    ShowHistoryNote();
+    return sent;
+}
+
+void CKavixDoc::ShowHistoryNote()
+{
+    if (m_pHistory == nullptr)
+        return;
+    if (const char* note = HistoryProblemNote(m_pHistory->TakeProblem()))
+        m_feedback.SetStatusText(note);
+}
+
+const CSongData* CKavixDoc::FindSong(const HistoryEntry& entry) const
+{
+    const std::string_view texts[] = { entry.work, entry.category, entry.title, entry.singer };
+    std::array<std::string_view, 4> shown;
+    for (int index = 0; index < m_songs.SlotCount(); ++index) {
+        m_songs.ShownTexts(index, shown);
+        if (std::equal(shown.begin(), shown.end(), std::begin(texts)))
+            return m_songs.At(index);
+    }
+    return nullptr;
+}
+
+void CKavixDoc::Resend(const HistoryEntry& entry)
+{
+    if (!HistoryText::IsSongNumber(entry.text)) {
+        SendAndRecord(SendOrigin::Resend, entry.machineSelection, entry.text, nullptr);
+        return;
+    }
+    if (m_pWindows == nullptr)
+        return;
+    SendDialogData data;
+    data.m_pSong = entry.title.empty() ? nullptr : FindSong(entry);
+    data.m_strNumber = entry.text;
+    data.m_nMaker = entry.machineSelection;
+    data.m_strWork = entry.work;
+    data.m_strCategory = entry.category;
+    data.m_strTitle = entry.title;
+    data.m_strSinger = entry.singer;
+    if (!m_pWindows->RunSendDialog(data))
+        return;
+    const int selection
+        = MachineSelection(entry.machineSelection).WithDialogMaker(data.m_nMaker).Value();
+    SendAndRecord(SendOrigin::Resend, selection, data.m_strNumber, &data);
 }

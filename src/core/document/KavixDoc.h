@@ -9,10 +9,13 @@
 #include "catalogue/Catalogue.h"
 #include "machine/MltsysInfo.h"
 #include "settings/ProfileFile.h"
+#include "store/HistoryEntry.h"
+#include "store/SendCapture.h"
 #include "transmission/Rcctl.h"
 
 class Clock;
 class Feedback;
+class HistoryStore;
 class PortOpener;
 
 // The song list view as the document sees it.
@@ -65,6 +68,10 @@ public:
 // The one document: settings, catalogue, transmitter link, integrated
 // systems and the machine selection, from start to exit.
 class CKavixDoc final {
+    // First of all members: the link reports through it, so that each send
+    // is recorded with the message it ended with.
+    SendCapture m_linkFeedback;
+
 public:
     // Reads the settings (LoadSettings) as the last step. programPath is
     // the program file's path (Shift-JIS, FilePath's form), whose directory
@@ -75,6 +82,9 @@ public:
     CKavixDoc& operator=(const CKavixDoc&) = delete;
 
     void SetWindows(DocumentWindows* windows) { m_pWindows = windows; }
+    // The send history, or null for none: every send attempt, whatever
+    // started it, is recorded there once, with how it ended.
+    void SetHistory(HistoryStore* history) { m_pHistory = history; }
     ProfileFile& Settings() { return m_settings; }
     Feedback& GetFeedback() { return m_feedback; }
 
@@ -115,6 +125,14 @@ public:
     // in order; OK sends, Cancel skips.
     void ChooseSongs(std::span<const int> catalogueIndexes);
 
+    // Sends an entry of the history again, to its machine on the selected
+    // port, without changing the machine selection: a song number after the
+    // send dialog, filled with the entry's song, number and machine; a
+    // function code at once.
+    void Resend(const HistoryEntry& entry);
+    // The history's trouble with its file, in the status line, once per run.
+    void ShowHistoryNote();
+
     std::string m_strDataDir;
     int m_nMaker = -1;
     int m_nComPort = 0;
@@ -129,6 +147,7 @@ private:
     std::string m_programPath;
     Feedback& m_feedback;
     DocumentWindows* m_pWindows = nullptr;
+    HistoryStore* m_pHistory = nullptr;
     std::optional<std::string> m_openedPath;
     bool m_bCatalogueLoaded = false;
     std::vector<std::string> m_recentFiles; // most recent first, at most four
@@ -140,4 +159,11 @@ private:
     // The machine selection after a send dialog closed with OK.
     void TakeDialogMaker(int dialogMaker);
     void FillSendData(SendDialogData& data, const CSongData& song) const;
+    // The one way out for every send: the link sends text with the machine
+    // code of selection on the selected port, and the history records the
+    // attempt. song carries the texts of a song shown in the dialog.
+    bool SendAndRecord(
+        SendOrigin origin, int selection, std::string_view text, const SendDialogData* song);
+    // The song of the catalogue with the entry's texts, or null.
+    const CSongData* FindSong(const HistoryEntry& entry) const;
 };

@@ -123,6 +123,34 @@ const char kMenuSave[] = "設定の保存(&S)";
 const char kMenuHelp[] = "ﾍﾙﾌﾟ(&H)";
 const char kMenuAbout[] = "ﾊﾞｰｼﾞｮﾝ情報(Kavix) (&A)...";
 
+// Send history
+const char kMenuHistory[] = "送信履歴(&H)";
+const char kPromptHistory[] = "送信履歴の表示/非表示\n送信履歴";
+const char kHistoryCaption[] = "送信履歴";
+const char kHistoryFilterHint[] = "絞り込み";
+const char kHistoryColumnTime[] = "日時";
+const char kHistoryColumnPort[] = "ポート";
+const char kHistoryColumnMachine[] = "機種";
+const char kHistoryColumnText[] = "曲番号・機能";
+const char kHistoryColumnOrigin[] = "操作";
+const char kHistoryColumnResult[] = "結果";
+const char kHistoryOriginList[] = "曲リスト";
+const char kHistoryOriginDirect[] = "直接送信";
+const char kHistoryOriginKey[] = "キー";
+const char kHistoryOriginResend[] = "再送信";
+const char kHistoryOriginGuest[] = "リクエスト";
+const char kHistorySent[] = "送信済み";
+const char kHistoryNotSent[] = "送信できませんでした。";
+const char kHistoryCannotOpen[] = "送信履歴のファイルを開けないため、履歴は記録されません。";
+const char kHistoryLocked[]
+    = "送信履歴のファイルを他のプログラムが使用中のため、記録を後で行います。";
+const char kHistoryCorrupt[]
+    = "送信履歴のファイルが壊れていたため別名で残し、新しいファイルに記録します。";
+const char kHistoryDiskFull[] = "ディスクがいっぱいのため、送信履歴を記録できません。";
+const char kHistoryNewerSchema[]
+    = "送信履歴のファイルが新しい版の Kavix のものなので、記録しません。";
+const char kHistoryWriteFailed[] = "送信履歴を記録できません。";
+
 // Status prompts: the status-line text, then after \n the tool tip
 const char kPromptDirectSend[] = "曲番号を直接入力\n直接入力";
 const char kPromptStop[] = "演奏ストップ\nｽﾄｯﾌﾟ";

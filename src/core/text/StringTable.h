@@ -125,6 +125,32 @@ extern const char kMenuSave[];
 extern const char kMenuHelp[];
 extern const char kMenuAbout[];
 
+// Send history: the dock, its columns, origins and results, and the
+// status-line notes when its file cannot be used (once per run)
+extern const char kMenuHistory[];
+extern const char kPromptHistory[];
+extern const char kHistoryCaption[];
+extern const char kHistoryFilterHint[];
+extern const char kHistoryColumnTime[];
+extern const char kHistoryColumnPort[];
+extern const char kHistoryColumnMachine[];
+extern const char kHistoryColumnText[];
+extern const char kHistoryColumnOrigin[];
+extern const char kHistoryColumnResult[];
+extern const char kHistoryOriginList[];
+extern const char kHistoryOriginDirect[];
+extern const char kHistoryOriginKey[];
+extern const char kHistoryOriginResend[];
+extern const char kHistoryOriginGuest[];
+extern const char kHistorySent[];
+extern const char kHistoryNotSent[]; // a failed send whose message went unseen
+extern const char kHistoryCannotOpen[];
+extern const char kHistoryLocked[];
+extern const char kHistoryCorrupt[];
+extern const char kHistoryDiskFull[];
+extern const char kHistoryNewerSchema[];
+extern const char kHistoryWriteFailed[];
+
 // Status prompts: the status-line text, then after \n the tool tip
 extern const char kPromptDirectSend[];
 extern const char kPromptStop[];

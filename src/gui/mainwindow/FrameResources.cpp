@@ -43,6 +43,7 @@ constexpr MenuEntry kMenuBar[] = {
         {Item, Cmd::ToolBar, Text::kMenuToolBar},
         {Item, Cmd::StatusBar, Text::kMenuStatusBar},
         {Item, Cmd::NumberColumn, Text::kMenuNumberColumn},
+        {Item, Cmd::History, Text::kMenuHistory},
     {End, 0, nullptr},
     {Popup, 0, Text::kMenuSettings},
         {Item, Cmd::EditSystem1 + 0, Text::kMenuSystem1},
@@ -86,6 +87,7 @@ constexpr CommandText kCommandStrings[] = {
     { Cmd::SaveSettings, Text::kPromptSave },
     { Cmd::ToolBar, Text::kPromptToolBar },
     { Cmd::StatusBar, Text::kPromptStatusBar },
+    { Cmd::History, Text::kPromptHistory },
     { Cmd::ChangeMaker, Text::kPromptChangeMaker },
     { Cmd::NumberColumn, Text::kPromptNumberColumn },
 };

@@ -17,6 +17,7 @@
 #include "ScreenText.h"
 #include "document/CommandIds.h"
 #include "document/KavixDoc.h"
+#include "history/HistoryDock.h"
 #include "mainwindow/FrameResources.h"
 #include "mainwindow/GuiClock.h"
 #include "mainwindow/GuiFeedback.h"
@@ -125,6 +126,12 @@ void CMainFrame::SetFilterField(QWidget* field)
     m_pToolBar->addWidget(field)->setVisible(true);
 }
 
+void CMainFrame::SetHistoryDock(HistoryDock* dock)
+{
+    m_pHistoryDock = dock;
+    dock->Restore(*this, m_doc.Settings());
+}
+
 void CMainFrame::SetAppCommands(std::function<bool(int)> appCommands)
 {
     m_appCommands = std::move(appCommands);
@@ -137,7 +144,7 @@ QAction* CMainFrame::MakeAction(int id, const char* text)
     action->setStatusTip(prompt);
     action->setToolTip(toolTip);
     action->setCheckable(IsMachineItem(id) || IsPortItem(id) || id == Cmd::ToolBar
-        || id == Cmd::StatusBar || id == Cmd::NumberColumn);
+        || id == Cmd::StatusBar || id == Cmd::NumberColumn || id == Cmd::History);
     action->setData(id);
     connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
     m_actions[id] = action;
@@ -257,6 +264,8 @@ void CMainFrame::UpdateMenu(QMenu* menu)
             action->setChecked(!m_pToolBar->isHidden());
         else if (id == Cmd::StatusBar)
             action->setChecked(!statusBar()->isHidden());
+        else if (id == Cmd::History)
+            action->setChecked(m_pHistoryDock && !m_pHistoryDock->isHidden());
         else if (const auto checked = m_viewChecks ? m_viewChecks(id) : std::nullopt)
             action->setChecked(*checked);
     }
@@ -286,6 +295,10 @@ bool CMainFrame::OnFrameCommand(int id)
         return true;
     case Cmd::StatusBar:
         statusBar()->setVisible(statusBar()->isHidden());
+        return true;
+    case Cmd::History:
+        if (m_pHistoryDock)
+            m_pHistoryDock->setVisible(m_pHistoryDock->isHidden());
         return true;
     default:
         return false;
@@ -402,6 +415,8 @@ void CMainFrame::WriteBarKeys()
     ProfileFile& settings = m_doc.Settings();
     settings.WriteInt(Settings::kGlobal, Settings::kShowToolBar, m_pToolBar->isHidden() ? 0 : 1);
     settings.WriteInt(Settings::kGlobal, Settings::kShowStatusBar, statusBar()->isHidden() ? 0 : 1);
+    if (m_pHistoryDock)
+        m_pHistoryDock->WriteLayout(settings);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

@@ -12,6 +12,7 @@
 
 class CKavixDoc;
 class GuiClock;
+class HistoryDock;
 class QLabel;
 class QMenu;
 class QToolBar;
@@ -42,6 +43,9 @@ public:
     void SetFilterField(QWidget* field);
     // The last stop of every command: the about box and exit.
     void SetAppCommands(std::function<bool(int)> appCommands);
+    // The send history's dock: placed as the settings say, shown and hidden
+    // from the view menu, its layout written at the close.
+    void SetHistoryDock(HistoryDock* dock);
     // While the clock waits, a close of the window is put off.
     void SetClock(const GuiClock* clock) { m_pClock = clock; }
 
@@ -89,6 +93,7 @@ private:
     std::function<bool(int)> m_appCommands;
     std::map<int, QAction*> m_actions;
     QToolBar* m_pToolBar = nullptr;
+    HistoryDock* m_pHistoryDock = nullptr;
     QLabel* m_pPane = nullptr;
     QElapsedTimer m_paintTimer;
     qint64 m_nLastPaintMs = -1;

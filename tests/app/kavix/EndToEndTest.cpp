@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -25,6 +26,7 @@
 #include "ScreenText.h"
 #include "document/CommandIds.h"
 #include "document/KavixDoc.h"
+#include "history/HistoryDock.h"
 #include "mainwindow/MainFrame.h"
 #include "settings/SettingsLocation.h"
 #include "songlist/KavixView.h"
@@ -284,6 +286,54 @@ TEST_F(EndToEndTest, CommandLinePathInAJapaneseFolder)
         g_app->MainFrame()->close();
         g_app->ExitInstance();
     }
+}
+
+// Enter on an entry of the send history: a song comes back in the send
+// dialog, and OK sends its frame again; a key goes again at once.
+TEST_F(EndToEndTest, EntriesOfTheHistorySentAgainReachTheUnit)
+{
+    Start("Maker=3\r\n");
+    WhenModal([](QWidget* dialog) { ClickOk(dialog); });
+    ChooseRow(0);
+    frame->CommandAction(Cmd::Stop)->trigger();
+    auto* history = frame->findChild<HistoryDock*>();
+    ASSERT_NE(history, nullptr);
+    QTableView* list = history->List();
+    ASSERT_EQ(list->model()->rowCount(), 2);
+
+    QString numberShown;
+    WhenModal([&numberShown](QWidget* dialog) {
+        numberShown = dialog->findChild<QLineEdit*>("number")->text();
+        ClickOk(dialog);
+    });
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    list->setCurrentIndex(list->model()->index(1, 0)); // the stop key, now second
+    QTest::keyClick(list, Qt::Key_Return);
+
+    EXPECT_EQ(numberShown, "187261");
+    const std::string song = "80 49 81 16 07 0E 01 0A 50 07 1F";
+    const std::string stop = "80 43 81 16 1D";
+    EXPECT_EQ(FramesReceived(), std::vector<std::string>({ song, stop, song, stop }));
+    ASSERT_EQ(list->model()->rowCount(), 4);
+    EXPECT_EQ(list->model()->index(0, HistoryModel::Origin).data().toString(), Screen("再送信"));
+}
+
+TEST_F(EndToEndTest, HistoryShownFromTheViewMenuAndKeptAtExit)
+{
+    Start("");
+    auto* history = frame->findChild<HistoryDock*>();
+    ASSERT_NE(history, nullptr);
+    EXPECT_FALSE(history->isHidden());
+    frame->CommandAction(Cmd::History)->trigger();
+    EXPECT_TRUE(history->isHidden());
+    frame->CommandAction(Cmd::Exit)->trigger();
+    g_app->ExitInstance();
+    EXPECT_EQ(ProfileFile(m_settingsPath).GetInt("Global", "ShowHistory", -9), 0);
+
+    ASSERT_TRUE(g_app->InitInstance({ g_app->applicationFilePath() }));
+    EXPECT_TRUE(g_app->MainFrame()->findChild<HistoryDock*>()->isHidden());
 }
 
 // The picture of the main window for the README: JOYSOUND selected.

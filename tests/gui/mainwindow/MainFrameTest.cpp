@@ -597,10 +597,22 @@ TEST(GuiClockTest, SleepWaitsItsTimeWhileTimersAndPaintingGoOn)
     QTimer::singleShot(5, qApp, [&timerRan] { timerRan = true; });
     const std::int64_t start = clock.NowMs();
     EXPECT_FALSE(clock.IsWaiting());
-    clock.Sleep(40);
+    EXPECT_TRUE(clock.Sleep(40));
     EXPECT_GE(clock.NowMs() - start, 40);
     EXPECT_TRUE(timerRan);
     EXPECT_FALSE(clock.IsWaiting());
+}
+
+TEST(GuiClockTest, AbandonEndsTheRunningWaitAndEveryLaterOne)
+{
+    GuiClock clock;
+    QTimer::singleShot(20, qApp, [&clock] { clock.Abandon(); });
+    const std::int64_t start = clock.NowMs();
+    EXPECT_FALSE(clock.Sleep(40000));
+    EXPECT_LT(clock.NowMs() - start, 1000);
+    EXPECT_FALSE(clock.IsWaiting());
+    EXPECT_FALSE(clock.Sleep(1000));
+    EXPECT_LT(clock.NowMs() - start, 1000);
 }
 
 TEST(GuiClockTest, SleepStillWaitsOnceTheProgramIsEnding)
@@ -610,7 +622,7 @@ TEST(GuiClockTest, SleepStillWaitsOnceTheProgramIsEnding)
     QTimer::singleShot(0, qApp, [&clock, &waited] {
         QCoreApplication::exit(0);
         const std::int64_t start = clock.NowMs();
-        clock.Sleep(30);
+        EXPECT_TRUE(clock.Sleep(30));
         waited = clock.NowMs() - start;
     });
     QCoreApplication::exec();

@@ -2,11 +2,14 @@
 
 #include <QPointer>
 
+#include <memory>
+
 #include "document/KavixDoc.h"
 #include "songlist/ListViewEx.h"
 #include "songlist/SongListModel.h"
 
 class CFindDlg;
+class CatalogueLoader;
 
 // The song list: one row for each song that the selected machine can play,
 // with its work title, category, song title and singer. Enter or a double
@@ -19,10 +22,21 @@ public:
     ~CKavixView() override;
 
     // Rebuilds the rows for the document's machine selection. The first
-    // filling loads the catalogue and makes the columns. The selection stays
-    // on the same song if it is still shown, else moves to the next shown
-    // song in catalogue order, about in the middle of the page.
+    // filling loads the catalogue (unless StartLoading has) and makes the
+    // columns. The selection stays on the same song if it is still shown,
+    // else moves to the next shown song in catalogue order, about in the
+    // middle of the page. Does nothing while the catalogue is loading.
     void FillList() override;
+    // Reads the catalogue on a worker thread while the window goes on
+    // painting and the status line shows the progress; once it is there the
+    // list is filled, with the machine selection as it then stands, and
+    // catalogueLoaded() follows. Until then the search and the change of
+    // maker do nothing.
+    void StartLoading();
+    bool IsLoading() const { return m_bLoading; }
+    // Nothing more of the load reaches the window (the program is ending);
+    // the worker is waited for when the view goes.
+    void StopLoading();
     int ColumnWidth(int column) const override;
     // Handles the change of maker and the search; false for other commands.
     bool OnCommand(int id);
@@ -37,6 +51,9 @@ public:
     // The search bar, null until the first Ctrl+F.
     CFindDlg* FindBar() const;
 
+signals:
+    void catalogueLoaded();
+
 private:
     Q_DISABLE_COPY_MOVE(CKavixView)
 
@@ -45,5 +62,7 @@ private:
     CKavixDoc& m_doc;
     SongListModel m_model;
     QPointer<CFindDlg> m_findDlg;
+    std::unique_ptr<CatalogueLoader> m_pLoader;
+    bool m_bLoading = false;
     bool m_bColumnsMade = false;
 };

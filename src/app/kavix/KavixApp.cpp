@@ -72,14 +72,15 @@ CKavixApp::CKavixApp(int& argc, char** argv)
 
 CKavixApp::~CKavixApp() = default;
 
-bool CKavixApp::InitInstance(const QStringList& arguments)
+bool CKavixApp::InitInstance(const std::optional<QString>& path)
 {
     m_pInstance.reset();
+    m_bEnded = false;
     m_pInstance = std::make_unique<Instance>(PathText(applicationFilePath()));
     Instance& run = *m_pInstance;
     connect(&run.exitSignals, &ExitSignals::received, this, &CKavixApp::OnExitSignal);
 
-    if (arguments.size() > 1 && !run.doc.OnOpenDocument(PathText(arguments.at(1)))) {
+    if (path && !run.doc.OnOpenDocument(PathText(*path))) {
         m_pInstance.reset();
         return false;
     }
@@ -97,13 +98,22 @@ bool CKavixApp::InitInstance(const QStringList& arguments)
 
     auto* view = new CKavixView(run.doc, run.frame.get());
     run.frame->SetView(view, [view](int id) { return view->OnCommand(id); });
+    run.frame->SetCatalogueReady(false);
+    connect(view, &CKavixView::catalogueLoaded, run.frame.get(),
+        [frame = run.frame.get()] { frame->SetCatalogueReady(true); });
     run.frame->show();
-    // Let the window appear before the first filling, which shows its
-    // progress in the status line.
-    processEvents(QEventLoop::ExcludeUserInputEvents);
-    view->FillList();
     view->setFocus();
+    // The window paints and takes commands while the catalogue loads; the
+    // list is filled when it is there.
+    view->StartLoading();
     return true;
+}
+
+int CKavixApp::Run()
+{
+    if (m_bEnded)
+        return 0;
+    return exec();
 }
 
 void CKavixApp::ExitInstance()
@@ -147,6 +157,17 @@ void CKavixApp::OnSessionEnd()
 
 void CKavixApp::OnExitSignal()
 {
+    m_bEnded = true;
     OnSessionEnd();
+    if (m_pInstance) {
+        // A wait for the transmitter gives up, and nothing more of a load
+        // reaches the window.
+        m_pInstance->clock.Abandon();
+        if (CMainFrame* frame = MainFrame()) {
+            if (auto* view = qobject_cast<CKavixView*>(frame->centralWidget()))
+                view->StopLoading();
+        }
+    }
+    // Every event loop ends, a message box's and a wait's included.
     exit(0);
 }

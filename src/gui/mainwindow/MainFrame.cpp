@@ -250,6 +250,14 @@ void CMainFrame::UpdateMenu(QMenu* menu)
     }
 }
 
+void CMainFrame::SetCatalogueReady(bool ready)
+{
+    for (const int id : { Cmd::Find, Cmd::ChangeMaker }) {
+        if (QAction* action = CommandAction(id))
+            action->setEnabled(ready);
+    }
+}
+
 void CMainFrame::OnCommand(int id)
 {
     // A command after the session's end was announced: the session goes on.

@@ -41,6 +41,9 @@ public:
     void SetClock(const GuiClock* clock) { m_pClock = clock; }
 
     void OnCommand(int id);
+    // The search and the change of maker need the catalogue: they are
+    // disabled while it loads.
+    void SetCatalogueReady(bool ready);
 
     // Shows the text in the status line and paints it before returning,
     // at most about once per 30 ms; a text that is not painted at once is

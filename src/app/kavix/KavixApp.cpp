@@ -1,6 +1,8 @@
 #include "KavixApp.h"
 
 #include <QFile>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include "DevicePortOpener.h"
 #include "ExitSignals.h"
@@ -58,9 +60,22 @@ struct CKavixApp::Instance {
     ExitSignals exitSignals;
 };
 
+bool InstallJapaneseQtTexts(QCoreApplication& app)
+{
+    auto* translator = new QTranslator(&app);
+    if (!translator->load(
+            QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
+
 CKavixApp::CKavixApp(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    // The program speaks Japanese to every user, so Qt's texts do too.
+    InstallJapaneseQtTexts(*this);
     setApplicationName(QStringLiteral("kavix"));
     setDesktopFileName(QStringLiteral("kavix"));
     setWindowIcon(FrameResources::ProgramIcon());

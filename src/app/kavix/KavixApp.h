@@ -46,3 +46,8 @@ private:
     std::unique_ptr<Instance> m_pInstance;
     bool m_bEnded = false;
 };
+
+// Qt's own texts (the standard dialogs' buttons and labels, the edit
+// fields' context menus) in Japanese, as the rest of the program, whatever
+// the user's locale. False when the translations are not installed.
+bool InstallJapaneseQtTexts(QCoreApplication& app);

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -18,6 +19,7 @@
 
 #include <csignal>
 #include <functional>
+#include <memory>
 
 #include "FrameTestSupport.h"
 #include "KavixApp.h"
@@ -350,6 +352,19 @@ TEST_F(EndToEndTest, ClosingTheWindowDuringTheLoadEndsWithTheUsualSave)
     EXPECT_EQ(written.GetInt("Global", "Maker", -9), 4);
     EXPECT_EQ(written.GetInt("Global", "ShowToolBar", -9), 0);
     EXPECT_EQ(written.GetInt("Global", "Width1", -9), -9);
+}
+
+// Qt's own texts read Japanese, as the rest of the program.
+TEST_F(EndToEndTest, StandardTextsAreJapanese)
+{
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), Screen("キャンセル"));
+    QLineEdit edit;
+    std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts << action->text();
+    EXPECT_TRUE(texts.join('|').contains(Screen("元に戻す"))) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.join('|').contains(Screen("貼り付け"))) << texts.join('|').toStdString();
 }
 
 // The picture of the main window for the README: JOYSOUND selected.

@@ -46,6 +46,14 @@ bool IsPortItem(int id)
     return id >= Cmd::Com1 && id <= Cmd::Com4;
 }
 
+// A menu item shows a check mark when it is on and nothing when it is off:
+// a checkable item would draw an empty box beside every item that is off.
+void ShowCheckMark(QAction* action, bool on)
+{
+    action->setCheckable(on);
+    action->setChecked(on);
+}
+
 // A command's string: the status prompt before '\n', the tool tip after it.
 std::pair<QString, QString> SplitCommandString(int id)
 {
@@ -126,8 +134,6 @@ QAction* CMainFrame::MakeAction(int id, const char* text)
     auto* action = new QAction(ScreenText::FromSjis(text), this);
     action->setStatusTip(prompt);
     action->setToolTip(toolTip);
-    action->setCheckable(
-        IsMachineItem(id) || IsPortItem(id) || id == Cmd::ToolBar || id == Cmd::StatusBar);
     action->setData(id);
     connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
     m_actions[id] = action;
@@ -242,11 +248,11 @@ void CMainFrame::UpdateMenu(QMenu* menu)
         if (IsSystemItem(id))
             action->setText(ScreenText::FromSjis(m_doc.SystemItemText(id - Cmd::System1 + 1)));
         if (IsMachineItem(id) || IsPortItem(id))
-            action->setChecked(m_doc.IsChecked(id));
+            ShowCheckMark(action, m_doc.IsChecked(id));
         else if (id == Cmd::ToolBar)
-            action->setChecked(!m_pToolBar->isHidden());
+            ShowCheckMark(action, !m_pToolBar->isHidden());
         else if (id == Cmd::StatusBar)
-            action->setChecked(!statusBar()->isHidden());
+            ShowCheckMark(action, !statusBar()->isHidden());
     }
 }
 

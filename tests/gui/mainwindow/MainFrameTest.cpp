@@ -76,7 +76,11 @@ protected:
     bool CheckedAfterOpening(int id) const
     {
         emit MenuOf(id)->aboutToShow();
-        return frame->CommandAction(id)->isChecked();
+        const QAction* action = frame->CommandAction(id);
+        // An item that is off is drawn without a box: only a check mark on
+        // the item that is on.
+        EXPECT_EQ(action->isCheckable(), action->isChecked()) << id;
+        return action->isChecked();
     }
     QString Key(const char* key) const
     {

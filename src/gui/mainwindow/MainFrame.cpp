@@ -415,6 +415,13 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         QTimer::singleShot(kCloseRetryMs, this, &CMainFrame::close);
         return;
     }
+    // A close from the window system after a log-off is the user's: the
+    // log-off was cancelled and the session went on. Closes that come
+    // with the session's end are the application's own, not spontaneous.
+    if (event->spontaneous()) {
+        m_bLoggedOff = false;
+        m_bDocumentClosed = false;
+    }
     if (!m_bLoggedOff)
         WriteBarKeys();
     if (!m_bDocumentClosed) {

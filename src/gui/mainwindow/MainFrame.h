@@ -54,7 +54,9 @@ public:
 
     // The session ends (log-off, shutdown, a termination signal): the
     // document is closed and saves its settings; the bar keys stay as they
-    // were in the settings file.
+    // were in the settings file. Should the session go on after all (a
+    // log-off cancelled), the next command or the user's close of the window
+    // saves in full again.
     void CloseDocumentAsLogOff();
 
     QAction* CommandAction(int id) const;

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QMenu>
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <ostream>
 #include <set>
@@ -492,6 +494,31 @@ TEST_F(MainFrameTest, LogOffSavesTheDocumentButLeavesTheBarKeys)
     frame->close();
     EXPECT_EQ(Key("Maker"), "5");
     EXPECT_EQ(Key("ShowToolBar"), "0");
+}
+
+// A close the window system sends, as when the user clicks the close box.
+void CloseFromTheWindowSystem(QWidget& window)
+{
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    QApplication::instance()->notify(&window, &close);
+}
+
+TEST_F(MainFrameTest, CancelledLogOffThenTheUsersCloseSavesEverything)
+{
+    Start("ShowToolBar=1\r\nMaker=1\r\n");
+    frame->show();
+    frame->CloseDocumentAsLogOff();
+    EXPECT_EQ(Key("Maker"), "1");
+
+    // The log-off was cancelled; the user hides the tool bar with the mouse
+    // and closes the window with its close box, without any command.
+    frame->ToolBar()->hide();
+    doc->m_nMaker = 6;
+    CloseFromTheWindowSystem(*frame);
+    EXPECT_EQ(Key("ShowToolBar"), "0");
+    EXPECT_EQ(Key("ShowStatusBar"), "1");
+    EXPECT_EQ(Key("Maker"), "6");
 }
 
 TEST_F(MainFrameTest, CloseWhileTheLinkWaitsHappensAfterTheWait)

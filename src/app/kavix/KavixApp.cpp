@@ -1,5 +1,9 @@
 #include "KavixApp.h"
 
+#include <QFile>
+#include <QLibraryInfo>
+#include <QTranslator>
+
 #include "DevicePortOpener.h"
 #include "ExitSignals.h"
 #include "ScreenText.h"
@@ -64,9 +68,22 @@ struct CKavixApp::Instance {
     ExitSignals exitSignals;
 };
 
+bool InstallJapaneseQtTexts(QCoreApplication& app)
+{
+    auto* translator = new QTranslator(&app);
+    if (!translator->load(
+            QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
+
 CKavixApp::CKavixApp(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    // The program speaks Japanese to every user, so Qt's texts do too.
+    InstallJapaneseQtTexts(*this);
     setApplicationName(QStringLiteral("kavix"));
     setDesktopFileName(QStringLiteral("kavix"));
     setWindowIcon(FrameResources::ProgramIcon());
@@ -78,14 +95,15 @@ CKavixApp::CKavixApp(int& argc, char** argv)
 
 CKavixApp::~CKavixApp() = default;
 
-bool CKavixApp::InitInstance(const QStringList& arguments)
+bool CKavixApp::InitInstance(const std::optional<QString>& path)
 {
     m_pInstance.reset();
+    m_bEnded = false;
     m_pInstance = std::make_unique<Instance>(PathText(applicationFilePath()));
     Instance& run = *m_pInstance;
     connect(&run.exitSignals, &ExitSignals::received, this, &CKavixApp::OnExitSignal);
 
-    if (arguments.size() > 1 && !run.doc.OnOpenDocument(PathText(arguments.at(1)))) {
+    if (path && !run.doc.OnOpenDocument(PathText(*path))) {
         m_pInstance.reset();
         return false;
     }
@@ -111,15 +129,25 @@ bool CKavixApp::InitInstance(const QStringList& arguments)
         view, [view](int id) { return view->OnCommand(id); },
         [view](int id) { return view->IsChecked(id); });
     run.frame->SetFilterField(view->FilterField());
+    run.frame->SetCatalogueReady(false);
+    connect(view, &CKavixView::catalogueLoaded, run.frame.get(), [frame = run.frame.get(), doc] {
+        frame->SetCatalogueReady(true);
+        // After the load's progress texts, or they would cover it at once.
+        doc->ShowHistoryNote();
+    });
     run.frame->show();
-    // Let the window appear before the first filling, which shows its
-    // progress in the status line.
-    processEvents(QEventLoop::ExcludeUserInputEvents);
-    view->FillList();
     view->setFocus();
-    // After the list's progress texts, or they would cover it at once.
-    run.doc.ShowHistoryNote();
+    // The window paints and takes commands while the catalogue loads; the
+    // list is filled when it is there.
+    view->StartLoading();
     return true;
+}
+
+int CKavixApp::Run()
+{
+    if (m_bEnded)
+        return 0;
+    return exec();
 }
 
 void CKavixApp::ExitInstance()
@@ -163,6 +191,17 @@ void CKavixApp::OnSessionEnd()
 
 void CKavixApp::OnExitSignal()
 {
+    m_bEnded = true;
     OnSessionEnd();
+    if (m_pInstance) {
+        // A wait for the transmitter gives up, and nothing more of a load
+        // reaches the window.
+        m_pInstance->clock.Abandon();
+        if (CMainFrame* frame = MainFrame()) {
+            if (auto* view = qobject_cast<CKavixView*>(frame->centralWidget()))
+                view->StopLoading();
+        }
+    }
+    // Every event loop ends, a message box's and a wait's included.
     exit(0);
 }

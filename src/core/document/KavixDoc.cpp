@@ -192,6 +192,13 @@ void CKavixDoc::LoadCatalogue()
     m_nSongCount = m_songs.SlotCount();
 }
 
+void CKavixDoc::TakeCatalogue(Catalogue songs)
+{
+    m_bCatalogueLoaded = true;
+    m_songs = std::move(songs);
+    m_nSongCount = m_songs.SlotCount();
+}
+
 std::string CKavixDoc::GetMachineCode() const
 {
     return ::GetMachineCode(m_nMaker, m_mltsys);

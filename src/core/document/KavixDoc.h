@@ -103,6 +103,9 @@ public:
 
     // Reads the catalogue from m_strDataDir into m_songs once per run.
     void LoadCatalogue();
+    // A catalogue read elsewhere (on a worker thread) from m_strDataDir
+    // becomes m_songs, as LoadCatalogue would have made it.
+    void TakeCatalogue(Catalogue songs);
 
     std::string GetMachineCode() const;
 

@@ -120,24 +120,21 @@ CRcctl::Readiness CRcctl::WaitUntilReady(int port, bool quick)
         }
         if (waits == 0)
             m_feedback.SetStatusText(Text::kStatusInitialising);
-        m_clock.Sleep(kReadyWaitMs);
+        if (!Pause(kReadyWaitMs)) {
+            m_feedback.SetStatusText(Text::kStatusIdle);
+            Close();
+            return Readiness::Failed;
+        }
     }
 }
 
 bool CRcctl::GiveRtsPulse()
 {
     // The RTS pulse announces a frame to the unit.
-    if (!m_hComm->SetRts(false)) {
-        Fail();
-        return false;
-    }
-    m_clock.Sleep(kRtsLowMs);
-    if (!m_hComm->SetRts(true)) {
-        Fail();
-        return false;
-    }
-    m_clock.Sleep(kAfterRtsMs);
-    return true;
+    if (m_hComm->SetRts(false) && Pause(kRtsLowMs) && m_hComm->SetRts(true) && Pause(kAfterRtsMs))
+        return true;
+    Fail();
+    return false;
 }
 
 bool CRcctl::CheckStatus()
@@ -150,7 +147,8 @@ bool CRcctl::CheckStatus()
     // CTS off, or at the first five.
     int counter = 0;
     for (int samples = 0; samples < kStatusSamples;) {
-        m_clock.Sleep(kStatusIntervalMs);
+        if (!Pause(kStatusIntervalMs))
+            break;
         const std::optional<bool> cts = m_hComm->Cts();
         if (!cts)
             break;
@@ -178,7 +176,7 @@ bool CRcctl::Send(int port, std::string_view machineCode, std::string_view text)
     // The start byte goes alone; the unit needs the pause to wake up.
     bool ok = WriteWhenClear(std::uint8_t(frame[0]));
     if (ok) {
-        m_clock.Sleep(kAfterStartByteMs);
+        ok = Pause(kAfterStartByteMs);
         for (int i = 1; i < n && ok; ++i)
             ok = WriteWhenClear(std::uint8_t(frame[i]));
         if (!ok)
@@ -203,14 +201,23 @@ bool CRcctl::WriteWhenClear(std::uint8_t byte)
         // next, so that the unit can hold that one back.
         if (*cts)
             return m_hComm->WriteByte(byte) && m_hComm->Drain();
-        if (m_clock.NowMs() - start >= kWriteBoundMs)
+        if (m_clock.NowMs() - start >= kWriteBoundMs || !Pause(kCtsPollMs))
             return false;
-        m_clock.Sleep(kCtsPollMs);
     }
+}
+
+bool CRcctl::Pause(int ms)
+{
+    if (m_clock.Sleep(ms))
+        return true;
+    m_bEnding = true;
+    return false;
 }
 
 void CRcctl::Fail()
 {
-    m_feedback.ShowMessage(Text::kMsgAbnormal);
+    // Once the program is ending nobody is there to read the message.
+    if (!m_bEnding)
+        m_feedback.ShowMessage(Text::kMsgAbnormal);
     Close();
 }

@@ -47,6 +47,14 @@ bool IsPortItem(int id)
     return id >= Cmd::Com1 && id <= Cmd::Com4;
 }
 
+// A menu item shows a check mark when it is on and nothing when it is off:
+// a checkable item would draw an empty box beside every item that is off.
+void ShowCheckMark(QAction* action, bool on)
+{
+    action->setCheckable(on);
+    action->setChecked(on);
+}
+
 // A command's string: the status prompt before '\n', the tool tip after it.
 std::pair<QString, QString> SplitCommandString(int id)
 {
@@ -143,8 +151,6 @@ QAction* CMainFrame::MakeAction(int id, const char* text)
     auto* action = new QAction(ScreenText::FromSjis(text), this);
     action->setStatusTip(prompt);
     action->setToolTip(toolTip);
-    action->setCheckable(IsMachineItem(id) || IsPortItem(id) || id == Cmd::ToolBar
-        || id == Cmd::StatusBar || id == Cmd::NumberColumn || id == Cmd::History);
     action->setData(id);
     connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
     m_actions[id] = action;
@@ -259,15 +265,23 @@ void CMainFrame::UpdateMenu(QMenu* menu)
         if (IsSystemItem(id))
             action->setText(ScreenText::FromSjis(m_doc.SystemItemText(id - Cmd::System1 + 1)));
         if (IsMachineItem(id) || IsPortItem(id))
-            action->setChecked(m_doc.IsChecked(id));
+            ShowCheckMark(action, m_doc.IsChecked(id));
         else if (id == Cmd::ToolBar)
-            action->setChecked(!m_pToolBar->isHidden());
+            ShowCheckMark(action, !m_pToolBar->isHidden());
         else if (id == Cmd::StatusBar)
-            action->setChecked(!statusBar()->isHidden());
+            ShowCheckMark(action, !statusBar()->isHidden());
         else if (id == Cmd::History)
-            action->setChecked(m_pHistoryDock && !m_pHistoryDock->isHidden());
+            ShowCheckMark(action, m_pHistoryDock && !m_pHistoryDock->isHidden());
         else if (const auto checked = m_viewChecks ? m_viewChecks(id) : std::nullopt)
-            action->setChecked(*checked);
+            ShowCheckMark(action, *checked);
+    }
+}
+
+void CMainFrame::SetCatalogueReady(bool ready)
+{
+    for (const int id : { Cmd::Find, Cmd::ChangeMaker }) {
+        if (QAction* action = CommandAction(id))
+            action->setEnabled(ready);
     }
 }
 
@@ -427,6 +441,13 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         QTimer::singleShot(kCloseRetryMs, this, &CMainFrame::close);
         return;
+    }
+    // A close from the window system after a log-off is the user's: the
+    // log-off was cancelled and the session went on. Closes that come
+    // with the session's end are the application's own, not spontaneous.
+    if (event->spontaneous()) {
+        m_bLoggedOff = false;
+        m_bDocumentClosed = false;
     }
     if (!m_bLoggedOff)
         WriteBarKeys();

@@ -50,6 +50,9 @@ public:
     void SetClock(const GuiClock* clock) { m_pClock = clock; }
 
     void OnCommand(int id);
+    // The search and the change of maker need the catalogue: they are
+    // disabled while it loads.
+    void SetCatalogueReady(bool ready);
 
     // Shows the text in the status line and paints it before returning,
     // at most about once per 30 ms; a text that is not painted at once is
@@ -60,7 +63,9 @@ public:
 
     // The session ends (log-off, shutdown, a termination signal): the
     // document is closed and saves its settings; the bar keys stay as they
-    // were in the settings file.
+    // were in the settings file. Should the session go on after all (a
+    // log-off cancelled), the next command or the user's close of the window
+    // saves in full again.
     void CloseDocumentAsLogOff();
 
     QAction* CommandAction(int id) const;

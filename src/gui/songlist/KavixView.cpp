@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 
+#include "CatalogueLoader.h"
 #include "ScreenText.h"
 #include "catalogue/ShownSongs.h"
 #include "document/CommandIds.h"
@@ -76,6 +77,7 @@ CKavixView::~CKavixView()
     delete m_pFilterBar.data();
     if (m_doc.m_pSongView == this)
         m_doc.m_pSongView = nullptr;
+    m_pLoader.reset();
 }
 
 void CKavixView::MakeColumns()
@@ -95,8 +97,31 @@ void CKavixView::MakeColumns()
         != 0);
 }
 
+void CKavixView::StartLoading()
+{
+    if (m_bLoading || m_bColumnsMade)
+        return;
+    m_bLoading = true;
+    m_pLoader = std::make_unique<CatalogueLoader>(m_doc.GetFeedback());
+    m_pLoader->Start(m_doc.m_strDataDir, [this](Catalogue&& songs) {
+        m_bLoading = false;
+        m_doc.TakeCatalogue(std::move(songs));
+        FillList();
+        emit catalogueLoaded();
+    });
+}
+
+void CKavixView::StopLoading()
+{
+    if (m_pLoader)
+        m_pLoader->Stop();
+}
+
 void CKavixView::FillList()
 {
+    // The end of the load fills the list.
+    if (m_bLoading)
+        return;
     SetWholeRowSelect(true);
     const MakerSet makers = MakersOfSelection(m_doc.m_nMaker, m_doc.m_mltsys);
 
@@ -207,6 +232,9 @@ void CKavixView::SetNumberColumnShown(bool shown)
 
 bool CKavixView::OnCommand(int id)
 {
+    // Both need the catalogue; the main window shows them disabled.
+    if (m_bLoading && (id == Cmd::ChangeMaker || id == Cmd::Find))
+        return true;
     switch (id) {
     case Cmd::ChangeMaker:
         OnChangeMaker();

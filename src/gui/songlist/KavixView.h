@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include <memory>
 #include <optional>
 
 #include "document/KavixDoc.h"
@@ -9,6 +10,7 @@
 #include "songlist/SongListModel.h"
 
 class CFindDlg;
+class CatalogueLoader;
 class FilterBar;
 class SongFilter;
 
@@ -25,10 +27,21 @@ public:
     ~CKavixView() override;
 
     // Rebuilds the rows for the document's machine selection. The first
-    // filling loads the catalogue and makes the columns. The selection stays
-    // on the same song if it is still shown, else moves to the next shown
-    // song in catalogue order, about in the middle of the page.
+    // filling loads the catalogue (unless StartLoading has) and makes the
+    // columns. The selection stays on the same song if it is still shown,
+    // else moves to the next shown song in catalogue order, about in the
+    // middle of the page. Does nothing while the catalogue is loading.
     void FillList() override;
+    // Reads the catalogue on a worker thread while the window goes on
+    // painting and the status line shows the progress; once it is there the
+    // list is filled, with the machine selection as it then stands, and
+    // catalogueLoaded() follows. Until then the search and the change of
+    // maker do nothing.
+    void StartLoading();
+    bool IsLoading() const { return m_bLoading; }
+    // Nothing more of the load reaches the window (the program is ending);
+    // the worker is waited for when the view goes.
+    void StopLoading();
     int ColumnWidth(int column) const override;
     bool NumberColumnShown() const override;
     // Handles the change of maker, the search, the filter field and the
@@ -53,6 +66,9 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
+signals:
+    void catalogueLoaded();
+
 private:
     Q_DISABLE_COPY_MOVE(CKavixView)
 
@@ -70,6 +86,8 @@ private:
     QPointer<CFindDlg> m_findDlg;
     SongFilter* m_pFilter;
     QPointer<FilterBar> m_pFilterBar;
+    std::unique_ptr<CatalogueLoader> m_pLoader;
+    bool m_bLoading = false;
     bool m_bColumnsMade = false;
     bool m_bNoMatchShown = false;
     // The number column's width while it is hidden.

@@ -385,6 +385,55 @@ TEST_F(Link, PulseFailingOnReadyPortIsAbnormal)
     EXPECT_FALSE(link.IsOpen());
 }
 
+struct EndingCase {
+    const char* name;
+    // CTS at a time, given how many bytes the unit has received.
+    bool (*cts)(std::int64_t now, std::size_t received);
+    std::int64_t endAt; // the moment the program starts ending
+    Events events;
+    std::size_t written;
+};
+
+void PrintTo(const EndingCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class LinkEnding : public Link, public ::testing::WithParamInterface<EndingCase> { };
+
+// A termination signal in the middle of a send: the wait it falls into is
+// cut short, the link gives up with the port closed as after a failure and
+// shows no message, whatever step it was at.
+TEST_P(LinkEnding, EndingProgramCutsTheSendShortWithoutAMessage)
+{
+    const auto cts = GetParam().cts;
+    script.cts = [this, cts](int, std::int64_t now) { return cts(now, script.written.size()); };
+    clock.EndAt(GetParam().endAt);
+
+    EXPECT_FALSE(link.Send(0, "X", "1234"));
+    EXPECT_EQ(clock.NowMs(), GetParam().endAt);
+    EXPECT_EQ(feedback.events, GetParam().events);
+    EXPECT_EQ(script.written.size(), GetParam().written);
+    EXPECT_EQ(script.log.back(), "close");
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_FALSE(link.IsReady());
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, LinkEnding,
+    ::testing::Values(
+        EndingCase { "DuringTheReadyWait", [](std::int64_t, std::size_t) { return false; }, 2500,
+            { kInitialising, kCleared }, 0 },
+        EndingCase {
+            "DuringTheRtsPulse", [](std::int64_t, std::size_t) { return true; }, 5, {}, 0 },
+        EndingCase { "AfterTheStartByte", [](std::int64_t, std::size_t) { return true; }, 80,
+            { Sending("X", "1234"), kCleared }, 1 },
+        EndingCase { "WhileCtsHoldsAByteBack",
+            [](std::int64_t, std::size_t received) { return received != 1; }, 5000,
+            { Sending("X", "1234"), kCleared }, 1 },
+        EndingCase { "DuringTheStatusCheck", [](std::int64_t, std::size_t) { return true; }, 300,
+            { Sending("X", "1234"), kCleared }, kFrame1234.size() }),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(Link, DestructionClosesThePort)
 {
     {

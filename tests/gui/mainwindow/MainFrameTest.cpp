@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QMenu>
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <ostream>
 #include <set>
@@ -76,7 +78,11 @@ protected:
     bool CheckedAfterOpening(int id) const
     {
         emit MenuOf(id)->aboutToShow();
-        return frame->CommandAction(id)->isChecked();
+        const QAction* action = frame->CommandAction(id);
+        // An item that is off is drawn without a box: only a check mark on
+        // the item that is on.
+        EXPECT_EQ(action->isCheckable(), action->isChecked()) << id;
+        return action->isChecked();
     }
     QString Key(const char* key) const
     {
@@ -495,6 +501,31 @@ TEST_F(MainFrameTest, LogOffSavesTheDocumentButLeavesTheBarKeys)
     EXPECT_EQ(Key("ShowToolBar"), "0");
 }
 
+// A close the window system sends, as when the user clicks the close box.
+void CloseFromTheWindowSystem(QWidget& window)
+{
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    QApplication::instance()->notify(&window, &close);
+}
+
+TEST_F(MainFrameTest, CancelledLogOffThenTheUsersCloseSavesEverything)
+{
+    Start("ShowToolBar=1\r\nMaker=1\r\n");
+    frame->show();
+    frame->CloseDocumentAsLogOff();
+    EXPECT_EQ(Key("Maker"), "1");
+
+    // The log-off was cancelled; the user hides the tool bar with the mouse
+    // and closes the window with its close box, without any command.
+    frame->ToolBar()->hide();
+    doc->m_nMaker = 6;
+    CloseFromTheWindowSystem(*frame);
+    EXPECT_EQ(Key("ShowToolBar"), "0");
+    EXPECT_EQ(Key("ShowStatusBar"), "1");
+    EXPECT_EQ(Key("Maker"), "6");
+}
+
 TEST_F(MainFrameTest, CloseWhileTheLinkWaitsHappensAfterTheWait)
 {
     Start();
@@ -602,10 +633,22 @@ TEST(GuiClockTest, SleepWaitsItsTimeWhileTimersAndPaintingGoOn)
     QTimer::singleShot(5, qApp, [&timerRan] { timerRan = true; });
     const std::int64_t start = clock.NowMs();
     EXPECT_FALSE(clock.IsWaiting());
-    clock.Sleep(40);
+    EXPECT_TRUE(clock.Sleep(40));
     EXPECT_GE(clock.NowMs() - start, 40);
     EXPECT_TRUE(timerRan);
     EXPECT_FALSE(clock.IsWaiting());
+}
+
+TEST(GuiClockTest, AbandonEndsTheRunningWaitAndEveryLaterOne)
+{
+    GuiClock clock;
+    QTimer::singleShot(20, qApp, [&clock] { clock.Abandon(); });
+    const std::int64_t start = clock.NowMs();
+    EXPECT_FALSE(clock.Sleep(40000));
+    EXPECT_LT(clock.NowMs() - start, 1000);
+    EXPECT_FALSE(clock.IsWaiting());
+    EXPECT_FALSE(clock.Sleep(1000));
+    EXPECT_LT(clock.NowMs() - start, 1000);
 }
 
 TEST(GuiClockTest, SleepStillWaitsOnceTheProgramIsEnding)
@@ -615,7 +658,7 @@ TEST(GuiClockTest, SleepStillWaitsOnceTheProgramIsEnding)
     QTimer::singleShot(0, qApp, [&clock, &waited] {
         QCoreApplication::exit(0);
         const std::int64_t start = clock.NowMs();
-        clock.Sleep(30);
+        EXPECT_TRUE(clock.Sleep(30));
         waited = clock.NowMs() - start;
     });
     QCoreApplication::exec();

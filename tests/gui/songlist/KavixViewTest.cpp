@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <fstream>
 #include <map>
@@ -38,7 +39,11 @@ public:
 
 class StillClock final : public Clock {
 public:
-    void Sleep(int ms) override { now += ms; }
+    bool Sleep(int ms) override
+    {
+        now += ms;
+        return true;
+    }
     std::int64_t NowMs() override { return now; }
     std::int64_t now = 0;
 };
@@ -220,6 +225,45 @@ INSTANTIATE_TEST_SUITE_P(Refills, KavixViewRefillTest,
         RefillCase { "NextShownSong", "SongB", "SongC" },
         RefillCase { "NoShownSongFollows", "SongE", "" }),
     [](const testing::TestParamInfo<RefillCase>& row) { return std::string(row.param.name); });
+
+// Loading on a worker thread: the event loop goes on turning (a timer
+// fires, the window could paint), the progress reaches the status line, and
+// a change of machine meanwhile is what the list shows once it is there.
+TEST_F(KavixViewTest, EventLoopTurnsWhileTheCatalogueLoads)
+{
+    // Enough lines that the load takes a while longer than one turn.
+    {
+        std::ofstream file(Path("jatl1.dat"), std::ios::binary);
+        for (int song = 0; song < 50000; ++song)
+            file << "k" << song << "\tWork\tOP\tSong" << song << "\tSinger\t" << song << "\r\n";
+    }
+    Make("[Global]\nMaker=1\n");
+    int ticks = 0;
+    int ticksWhenLoaded = -1;
+    QTimer ticker;
+    ticker.setInterval(0);
+    QObject::connect(&ticker, &QTimer::timeout, &ticker, [&ticks] { ++ticks; });
+    QObject::connect(
+        view.get(), &CKavixView::catalogueLoaded, view.get(), [&] { ticksWhenLoaded = ticks; });
+    ticker.start();
+
+    view->StartLoading();
+    ASSERT_TRUE(view->IsLoading());
+    doc->m_nMaker = 3;
+    view->FillList();
+    EXPECT_EQ(view->RowCount(), 0);
+    EXPECT_TRUE(view->OnCommand(Cmd::Find));
+    EXPECT_EQ(view->FindBar(), nullptr);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticksWhenLoaded >= 0; }, 10000));
+    EXPECT_GT(ticksWhenLoaded, 0);
+    EXPECT_FALSE(view->IsLoading());
+    EXPECT_EQ(view->RowCount(), 50000);
+    EXPECT_EQ(doc->m_pSongView, view.get());
+    ASSERT_GE(feedback.statusTexts.size(), 2u);
+    EXPECT_EQ(feedback.statusTexts.front().rfind("\x93\xC7\x8D\x9E\x92\x86", 0), 0u) << "読込中";
+    EXPECT_EQ(feedback.statusTexts.back(), " ");
+}
 
 TEST_F(KavixViewTest, ColumnWidthsFromSettingsWithDefaults)
 {

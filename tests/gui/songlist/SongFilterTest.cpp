@@ -29,7 +29,11 @@ namespace {
 
 class StillClock final : public Clock {
 public:
-    void Sleep(int ms) override { now += ms; }
+    bool Sleep(int ms) override
+    {
+        now += ms;
+        return true;
+    }
     std::int64_t NowMs() override { return now; }
     std::int64_t now = 0;
 };

@@ -28,14 +28,15 @@ public:
 // how long they took.
 class MeasuringClock final : public Clock {
 public:
-    void Sleep(int ms) override
+    bool Sleep(int ms) override
     {
         const auto start = std::chrono::steady_clock::now();
-        m_clock.Sleep(ms);
+        const bool done = m_clock.Sleep(ms);
         const std::chrono::duration<double, std::milli> slept
             = std::chrono::steady_clock::now() - start;
         askedMs += ms;
         sleptMs += slept.count();
+        return done;
     }
     std::int64_t NowMs() override { return m_clock.NowMs(); }
 

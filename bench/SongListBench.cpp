@@ -75,7 +75,7 @@ public:
 
 class StillClock final : public Clock {
 public:
-    void Sleep(int) override { }
+    bool Sleep(int) override { return true; }
     std::int64_t NowMs() override { return 0; }
 };
 

@@ -84,6 +84,11 @@ GENERAL = [
     ("マフユノセレナーデ", "真冬のセレナーデ", "J-POP", "氷室ユキ"),
     ("ヨゾラノムコウガワ", "夜空の向こう側", "J-POP", "スターゲイザーズ"),
     ("ワスレナグサ", "忘れな草", "歌謡曲", "岬ひろみ"),
+    # Texts in the forms the song filter folds: half-width katakana from an
+    # old keyboard, ヴ, full-width letters, the wave dash.
+    ("ｿｰﾀﾞﾌﾛｰﾄ", "ｿｰﾀﾞﾌﾛｰﾄ", "J-POP", "ﾊﾟﾗｿﾙ"),
+    ("ヴィーナスノワルツ", "ヴィーナスのワルツ", "歌謡曲", "ＡＢＣシスターズ"),
+    ("ツキミソウ", "月見草～夜想曲～", "演歌", "波止場健"),
 ]
 
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and starts Kavix with the sample catalogue and the
-# simulated transmitter unit. Its settings live in build/demo/config; the
-# frames the simulated unit receives (on any of COM1 to COM4) are logged to
-# build/demo/frames.log.
+# simulated transmitter unit. Its settings live in build/demo/config, its
+# send history in build/demo/data; the frames the simulated unit receives
+# (on any of COM1 to COM4) are logged to build/demo/frames.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -10,6 +10,7 @@ BUILD_DIR=build scripts/build.sh
 
 demo=$PWD/build/demo
 export XDG_CONFIG_HOME=$demo/config
+export XDG_DATA_HOME=$demo/data
 mkdir -p "$XDG_CONFIG_HOME"
 settings=$XDG_CONFIG_HOME/kavix.INI
 if [ ! -f "$settings" ]; then
@@ -19,6 +20,7 @@ if [ ! -f "$settings" ]; then
   done
 fi
 echo "Settings: $settings"
+echo "Send history: $XDG_DATA_HOME/kavix/kavix.sqlite"
 echo "Frames sent to the simulated unit: $demo/frames.log"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then

@@ -6,11 +6,14 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build git python3 clang-format
   qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev
+  qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
+  libicu-dev
+  libsqlite3-dev
   fonts-ipafont-gothic
-  # The guests' song book: its HTTP server, JSON, the requests' SQLite file,
-  # the rooms' QR codes; a phone's browser for its end-to-end test.
-  pkg-config libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libqrencode-dev
+  # The guests' song book: its HTTP server, JSON, the rooms' QR codes; a
+  # phone's browser for its end-to-end test.
+  pkg-config libcpp-httplib-dev nlohmann-json3-dev libqrencode-dev
   chromium chromium-driver python3-selenium
 )
 

@@ -8,7 +8,8 @@
 //    (the worst case), then with the page's typing pause between searches.
 //    Latency percentiles of all answers.
 // 2. Memory: the resident size of the server's process with the catalogue
-//    loaded and no server, and its largest while the server runs and the 50
+//    loaded and its search index built (the list's filter builds it in the
+//    program, server or not) and no server, and its largest while the server runs and the 50
 //    phones search (sampled every 20 ms). The phones run in a process of
 //    their own, so that only the server's memory counts.
 // 3. A burst of 1,000 requests from 20 rooms at once (one phone per room,
@@ -41,6 +42,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "document/Feedback.h"
+#include "search/SearchIndex.h"
 #include "songbook/RequestBook.h"
 #include "songbook/SongSearch.h"
 #include "songbook/SongbookServer.h"
@@ -258,6 +260,17 @@ long RunPhones(const std::string& what, int port, const char* catalogueDir, int&
     return largest;
 }
 
+// The index the list's filter builds, which the server shares.
+std::shared_ptr<const SearchIndex> BuildIndex(const Catalogue& songs)
+{
+    const auto start = Clock::now();
+    auto index = std::make_shared<SearchIndex>();
+    index->Build(songs);
+    std::printf("search index: %.1f MB, built in %.0f ms\n", index->MemoryBytes() / 1e6,
+        std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    return index;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -269,7 +282,7 @@ int main(int argc, char** argv)
         auto songs = std::make_shared<Catalogue>();
         QuietFeedback quiet;
         LoadCatalogue(argv[2], quiet, *songs);
-        const auto search = MakeSongSearch(songs);
+        const auto search = MakeSongSearch(songs, BuildIndex(*songs));
         const std::vector<std::string> queries = Queries(*songs, 200);
         std::vector<double> times;
         std::vector<double> cpuTimes;
@@ -302,6 +315,7 @@ int main(int argc, char** argv)
     LoadCatalogue(argv[1], feedback, *catalogue);
     std::printf(
         "catalogue: %d records in %d slots\n", catalogue->RecordCount(), catalogue->SlotCount());
+    const std::shared_ptr<const SearchIndex> index = BuildIndex(*catalogue);
     const long baseKiB = ResidentKiB();
 
     const std::filesystem::path data = std::filesystem::temp_directory_path()
@@ -314,7 +328,7 @@ int main(int argc, char** argv)
     for (int room = 0; room < kRooms; ++room)
         rooms.push_back({ room + 1, "room", room % 7, 0, Token(room) });
     server.SetRooms(rooms, MltsysArray {});
-    server.SetCatalogue(catalogue);
+    server.SetCatalogue(catalogue, index);
     SongbookServer::Options options;
     options.address = "127.0.0.1";
     options.port = 0;
@@ -333,8 +347,9 @@ int main(int argc, char** argv)
     failed += status != 0;
     const long typingKiB = RunPhones("typing", server.Port(), argv[1], status);
     failed += status != 0;
-    std::printf("memory: %.1f MB with the catalogue and no server; at most %.1f MB while 50 "
-                "phones search: +%.1f MB\n",
+    std::printf(
+        "memory: %.1f MB with the catalogue and its index and no server; at most %.1f MB while 50 "
+        "phones search: +%.1f MB\n",
         baseKiB / 1024.0, std::max(busyKiB, typingKiB) / 1024.0,
         (std::max(busyKiB, typingKiB) - baseKiB) / 1024.0);
 

@@ -1,8 +1,10 @@
 #include "ScreenText.h"
 
+#include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include "text/FilePath.h"
 #include "text/ShiftJis.h"
 
 namespace ScreenText {
@@ -83,6 +85,18 @@ std::optional<std::string> ToSjis(const QString& text)
     if (encoder.hasError())
         return std::nullopt;
     return bytes.toStdString();
+}
+
+std::string PathToSjis(const QString& path)
+{
+    const QByteArray local = QFile::encodeName(path);
+    return FilePath::FromFileSystem(std::string_view(local.constData(), std::size_t(local.size())));
+}
+
+QString PathFromSjis(std::string_view sjisPath)
+{
+    const std::string local = FilePath::ToFileSystem(sjisPath);
+    return QFile::decodeName(QByteArray(local.data(), qsizetype(local.size())));
 }
 
 std::string ToEscapedUtf8(std::string_view sjis)

@@ -3,6 +3,7 @@
 // 8N1 without flow control, and a port whose modem lines the driver refuses
 // is reported by the link at once.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -77,11 +79,19 @@ private:
     std::string m_slaveName;
 };
 
+std::unique_ptr<QtSerialPort> OpenPort(const std::string& device)
+{
+    std::string failure;
+    auto port = QtSerialPort::Open(QString::fromStdString(device), failure);
+    EXPECT_EQ(failure, "");
+    return port;
+}
+
 TEST(QtSerialPort, FrameArrivesInOrderAt9600EightNOne)
 {
     PseudoTerminal pty;
     ASSERT_TRUE(pty.Ok());
-    auto port = QtSerialPort::Open(QString::fromStdString(pty.SlaveName()));
+    auto port = OpenPort(pty.SlaveName());
     ASSERT_TRUE(port);
     ASSERT_TRUE(port->Configure());
 
@@ -98,8 +108,11 @@ TEST(QtSerialPort, FrameArrivesInOrderAt9600EightNOne)
     // Bytes a terminal would otherwise translate or swallow.
     const std::vector<std::uint8_t> frame = { 0x80, 0x3E, 0x0A, 0x0D, 0x11, 0x13, 0x00, 0xFF, 0x03,
         0x1A, 0x7F, 0x04, 0x15, 0x12, 0x17, 0x41 };
-    for (const std::uint8_t byte : frame)
+    // Each byte drained, as the link does, before the next is written.
+    for (const std::uint8_t byte : frame) {
         ASSERT_TRUE(port->WriteByte(byte));
+        ASSERT_TRUE(port->Drain());
+    }
     EXPECT_EQ(pty.Read(frame.size()), frame);
 }
 
@@ -107,16 +120,18 @@ TEST(QtSerialPort, ModemLinesOfPseudoTerminalAreRefused)
 {
     PseudoTerminal pty;
     ASSERT_TRUE(pty.Ok());
-    auto port = QtSerialPort::Open(QString::fromStdString(pty.SlaveName()));
+    auto port = OpenPort(pty.SlaveName());
     ASSERT_TRUE(port);
     EXPECT_FALSE(port->SetDtr(true));
     EXPECT_FALSE(port->SetRts(true));
     EXPECT_EQ(port->Cts(), std::nullopt);
 }
 
-TEST(QtSerialPort, MissingDeviceDoesNotOpen)
+TEST(QtSerialPort, MissingDeviceDoesNotOpenAndSaysWhy)
 {
-    EXPECT_FALSE(QtSerialPort::Open(QStringLiteral("/nonexistent/kavix-port")));
+    std::string failure;
+    EXPECT_FALSE(QtSerialPort::Open(QStringLiteral("/nonexistent/kavix-port"), failure));
+    EXPECT_EQ(failure, "/nonexistent/kavix-port: No such file or directory");
 }
 
 class SettingsFile {
@@ -146,8 +161,14 @@ TEST(DevicePortOpener, PortWithoutModemLinesIsReportedAtOnce)
     CRcctl link(ports, clock, feedback);
 
     EXPECT_FALSE(link.Send(2, "X", "1234"));
-    EXPECT_EQ(feedback.events,
-        std::vector<std::string>({ std::string("message:COM3") + Text::kMsgCannotUse }));
+    ASSERT_EQ(feedback.events.size(), 1u);
+    // The second line names the device and the driver's reason.
+    EXPECT_THAT(feedback.events[0],
+        testing::StartsWith(
+            std::string("message:COM3") + Text::kMsgCannotUse + "\n" + pty.SlaveName() + ": "));
+    EXPECT_GT(feedback.events[0].size(),
+        std::string("message:COM3").size() + std::strlen(Text::kMsgCannotUse) + 1
+            + pty.SlaveName().size() + 2);
     EXPECT_EQ(clock.NowMs(), 0);
     EXPECT_FALSE(link.IsOpen());
     EXPECT_TRUE(pty.Read(1, 20).empty());
@@ -175,6 +196,48 @@ TEST(DevicePortOpener, SimulatedUnitBehindMappedPort)
     EXPECT_FALSE(ports.Open(4));
     EXPECT_FALSE(ports.Open(-1));
 }
+
+struct LogCase {
+    const char* name;
+    std::string log; // below the test's folder
+    const char* reason;
+};
+
+void PrintTo(const LogCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class UnwritableLogTest : public testing::TestWithParam<LogCase> { };
+
+// A simulated unit whose log cannot be written would take the frames and
+// keep nothing: it is a port that cannot be used, like a device.
+TEST_P(UnwritableLogTest, PortCannotBeUsed)
+{
+    const std::filesystem::path folder
+        = std::filesystem::temp_directory_path() / ("kavix-sim-log-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "a-folder");
+    const std::string device = "sim:" + (folder / GetParam().log).string();
+    SettingsFile file("COM2=" + device + "\r\n");
+    ProfileFile settings(file.Path());
+    VirtualClock clock;
+    RecordingFeedback feedback;
+    DevicePortOpener ports(settings, clock);
+    CRcctl link(ports, clock, feedback);
+
+    EXPECT_FALSE(link.Send(1, "X", "1234"));
+    EXPECT_EQ(feedback.events,
+        std::vector<std::string>({ std::string("message:COM2") + Text::kMsgCannotUse + "\n" + device
+            + ": " + GetParam().reason }));
+    EXPECT_FALSE(link.IsOpen());
+    std::filesystem::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Logs, UnwritableLogTest,
+    testing::Values(
+        LogCase { "MissingFolder", "no-folder/frames.log", "No such file or directory" },
+        LogCase { "AFolder", "a-folder", "Is a directory" }),
+    [](const testing::TestParamInfo<LogCase>& row) { return row.param.name; });
 
 } // namespace
 

@@ -18,19 +18,18 @@ QString Screen(const char* utf8)
 }
 
 TempConfig::TempConfig()
+    : m_saved { { "XDG_CONFIG_HOME", qgetenv("XDG_CONFIG_HOME"),
+                    qEnvironmentVariableIsSet("XDG_CONFIG_HOME") },
+        { "XDG_DATA_HOME", qgetenv("XDG_DATA_HOME"), qEnvironmentVariableIsSet("XDG_DATA_HOME") } }
 {
-    // Settings and the program's data file (the song book's requests) both
-    // go to the fresh directory.
-    for (const char* name : kVariables) {
-        m_saved.push_back({ name, qgetenv(name), qEnvironmentVariableIsSet(name) });
-        qputenv(name, QFile::encodeName(m_dir.path()));
-    }
+    for (const Saved& saved : m_saved)
+        qputenv(saved.name, QFile::encodeName(m_dir.path()));
 }
 
 TempConfig::~TempConfig()
 {
     for (const Saved& saved : m_saved) {
-        if (saved.wasSet)
+        if (saved.set)
             qputenv(saved.name, saved.value);
         else
             qunsetenv(saved.name);

@@ -6,7 +6,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "RecordingFeedback.h"
 #include "document/Feedback.h"
@@ -20,8 +19,8 @@
 std::string Sjis(const char* utf8);
 QString Screen(const char* utf8);
 
-// A settings file in a fresh configuration directory (XDG_CONFIG_HOME), which
-// is also the data directory (XDG_DATA_HOME).
+// A settings file in a fresh configuration directory (XDG_CONFIG_HOME),
+// which is also the data directory (XDG_DATA_HOME) of the send history.
 // Every COM port is mapped to a device that does not exist, so nothing
 // here ever reaches a real serial port.
 class TempConfig {
@@ -38,14 +37,15 @@ public:
     static std::string Read(const std::string& path);
 
 private:
-    static constexpr const char* kVariables[] = { "XDG_CONFIG_HOME", "XDG_DATA_HOME" };
+    // The environment variable as it was, to put it back.
     struct Saved {
         const char* name;
         QByteArray value;
-        bool wasSet;
+        bool set;
     };
+
     QTemporaryDir m_dir;
-    std::vector<Saved> m_saved;
+    Saved m_saved[2];
 };
 
 class NullPorts final : public PortOpener {
@@ -57,5 +57,6 @@ class FixedWidthView final : public SongListView {
 public:
     void FillList() override { ++fills; }
     int ColumnWidth(int column) const override { return 100 + column; }
+    bool NumberColumnShown() const override { return true; }
     int fills = 0;
 };

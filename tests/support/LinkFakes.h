@@ -24,9 +24,11 @@ struct PortScript {
     bool configureFails = false;
     bool linesFail = false;
     int writeFailsAt = -1; // 0-based index of the byte whose write fails
+    std::string openFailure; // the opener's reason when the open fails
+    std::string portFailure; // the port's reason when an operation fails
 
-    // "open 0", "configure", "dtr 1", "rts 0", "write 80", "close"; CTS
-    // reads are counted, not logged.
+    // "open 0", "configure", "dtr 1", "rts 0", "write 80", "drain", "close";
+    // CTS reads are counted, not logged.
     std::vector<std::string> log;
     int ctsReads = 0;
     std::vector<std::uint8_t> written;
@@ -64,6 +66,12 @@ public:
         m_script.writtenAt.push_back(m_clock.NowMs());
         return true;
     }
+    bool Drain() override
+    {
+        m_script.log.push_back("drain");
+        return true;
+    }
+    std::string FailureText() const override { return m_script.portFailure; }
 
 private:
     bool Line(const char* name, bool on)
@@ -91,6 +99,7 @@ public:
             return nullptr;
         return std::make_unique<ScriptedPort>(m_script, m_clock);
     }
+    std::string FailureText() const override { return m_script.openFailure; }
 
 private:
     PortScript& m_script;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QApplication>
-#include <QStringList>
+#include <QString>
 
 #include <memory>
+#include <optional>
 
 class CKavixDoc;
+class CKavixView;
 class CMainFrame;
 class SongbookController;
 
@@ -20,12 +22,15 @@ public:
     CKavixApp(int& argc, char** argv);
     ~CKavixApp() override;
 
-    // arguments as from arguments(): the program, then nothing or a path
-    // whose directory becomes the catalogue directory; further arguments
-    // are not looked at. Reads the settings, makes the document, the main
-    // window and the view, shows the window and fills the list. False when
-    // the main window cannot be made.
-    bool InitInstance(const QStringList& arguments);
+    // path: from the command line, its directory becomes the catalogue
+    // directory. Reads the settings, makes the document, the main window and
+    // the view, shows the window and starts loading the catalogue, which
+    // fills the list once the event loop runs. False when the main window
+    // cannot be made.
+    bool InitInstance(const std::optional<QString>& path = std::nullopt);
+    // The event loop, until the program ends; at once when a termination
+    // signal has already ended it (in an event loop before this one).
+    int Run();
     // Destroys what InitInstance made (the main window must be closed or the
     // document closed as at a log-off before, or the settings are not saved).
     void ExitInstance();
@@ -39,11 +44,19 @@ private:
     struct Instance;
 
     bool OnCommand(int id);
-    // The song book with its inbox dock; its server starts if the settings
-    // say so.
-    void StartSongbook();
+    // The check mark of an item of the application's, or nullopt for another.
+    std::optional<bool> IsChecked(int id) const;
+    // The song book with its inbox dock, searching view's catalogue once it
+    // is loaded; its server starts if the settings say so.
+    void StartSongbook(CKavixView& view);
     void OnSessionEnd();
     void OnExitSignal();
 
     std::unique_ptr<Instance> m_pInstance;
+    bool m_bEnded = false;
 };
+
+// Qt's own texts (the standard dialogs' buttons and labels, the edit
+// fields' context menus) in Japanese, as the rest of the program, whatever
+// the user's locale. False when the translations are not installed.
+bool InstallJapaneseQtTexts(QCoreApplication& app);

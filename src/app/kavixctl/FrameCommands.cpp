@@ -13,6 +13,7 @@
 #include "settings/ProfileFile.h"
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsLocation.h"
+#include "text/FilePath.h"
 #include "text/ShiftJis.h"
 #include "transmission/FrameBuilder.h"
 #include "transmission/HexLine.h"
@@ -47,15 +48,16 @@ public:
 
     std::unique_ptr<SerialPort> Open(int) override
     {
-        std::unique_ptr<SerialPort> port = OpenPortDevice(m_device, m_clock);
-        if (!port)
-            std::fprintf(stderr, "kavixctl: cannot open %s\n", m_device.c_str());
-        return port;
+        return OpenPortDevice(m_device, m_clock, m_failure);
     }
+    std::string FailureText() const override { return m_failure; }
+    // The messages name the device as it was given, not as a COM port.
+    std::string PortName(int) const override { return FilePath::FromFileSystem(m_device); }
 
 private:
     std::string m_device;
     Clock& m_clock;
+    std::string m_failure;
 };
 
 void PrintSendUsage()

@@ -49,7 +49,8 @@ private:
     std::shared_ptr<const Storage> m_pStorage;
 };
 
-// Reads the seven makers' files "<dataDir>/<prefix>atl1.dat", sorts and
-// merges them into catalogue. Progress and the missing-file message go to
+// Reads the seven makers' files "<dataDir>/<prefix>atl1.dat" (dataDir in
+// Shift-JIS, as the program keeps paths), sorts and merges them into
+// catalogue. Progress and the missing-file message go to
 // feedback.
 void LoadCatalogue(const std::string& dataDir, Feedback& feedback, Catalogue& catalogue);

@@ -1,5 +1,6 @@
 #include "catalogue/CatalogueFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -8,6 +9,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "text/FilePath.h"
 
 namespace {
 
@@ -69,23 +72,23 @@ bool CatalogueFileReader::NextPiece(std::string_view& piece)
     return true;
 }
 
-bool ReadWholeFile(const std::string& path, LargeBuffer& data, std::size_t& size)
+bool ReadWholeFile(std::string_view path, LargeBuffer& data, std::size_t& size)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opening does not wait for a FIFO's writer; a FIFO, a device (a link
+    // to /dev/zero never ends) or a directory is no catalogue file.
+    const int fd = ::open(FilePath::ToFileSystem(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat info { };
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return false;
     }
 
-    // Regular files are read into a buffer of their size; anything else
-    // (a pipe, a device) into one that doubles as it fills.
-    std::size_t capacity = S_ISREG(info.st_mode) && info.st_size > 0
-        ? static_cast<std::size_t>(info.st_size) < kMaxKept ? static_cast<std::size_t>(info.st_size)
-                                                            : kMaxKept
-        : 64 * 1024;
+    // A buffer of the file's size, grown should the file grow meanwhile.
+    std::size_t capacity = 64 * 1024;
+    if (info.st_size > 0)
+        capacity = std::min(static_cast<std::size_t>(info.st_size), kMaxKept);
     data = LargeBuffer(capacity);
     size = 0;
     for (;;) {

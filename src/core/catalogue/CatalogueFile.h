@@ -36,7 +36,7 @@ std::string CatalogueFileName(int maker);
 // That file in a data directory.
 std::string CatalogueFilePath(std::string_view dataDir, int maker);
 
-// Reads the whole file at path into data. False when it cannot be opened
-// for reading or is a directory. A read error ends the text where it
-// happened.
-bool ReadWholeFile(const std::string& path, LargeBuffer& data, std::size_t& size);
+// Reads the whole file at path (Shift-JIS, as the program keeps paths; see
+// FilePath) into data. False when it cannot be opened for reading or is
+// not a regular file. A read error ends the text where it happened.
+bool ReadWholeFile(std::string_view path, LargeBuffer& data, std::size_t& size);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "catalogue/Catalogue.h"
+#include "catalogue/SongData.h"
 #include "document/Feedback.h"
 #include "machine/MachineSelection.h"
 #include "text/StatusFormat.h"
@@ -32,6 +33,21 @@ MakerSet MakersOfSelection(int selection, const MltsysArray& systems)
     for (const int slot : systems[static_cast<std::size_t>(system - 1)].m_nSlot)
         makers |= MakerBit(slot);
     return makers;
+}
+
+int SendingMaker(const CSongData& song, int selection, const MltsysArray& systems)
+{
+    const MachineSelection machine(selection);
+    if (!machine.IsSystem())
+        return MakerBit(machine.Maker()) != 0 ? machine.Maker() : -1;
+    const int system = machine.System();
+    if (system > kSystemCount)
+        return -1;
+    for (const int maker : systems[static_cast<std::size_t>(system - 1)].m_nSlot) {
+        if (MakerBit(maker) != 0 && !song.Number(maker).empty())
+            return maker;
+    }
+    return -1;
 }
 
 ShownRowsResult ShownRows(

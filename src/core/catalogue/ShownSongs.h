@@ -6,6 +6,7 @@
 #include "machine/MltsysInfo.h"
 
 class Catalogue;
+class CSongData;
 class Feedback;
 
 // The makers a machine selection can play, bit j for maker j.
@@ -15,6 +16,13 @@ using MakerSet = std::uint8_t;
 // 10 or more is integrated system selection / 10 (1 to 4), whose slots
 // holding 0 to 6 count; unassigned (7) and any other value add nothing.
 MakerSet MakersOfSelection(int selection, const MltsysArray& systems);
+
+// The maker whose number the machine selection sends for song, as the
+// direct-send dialog is filled: a single maker's selection is that maker
+// (0 to 6), with or without a number; for an integrated system, the maker
+// of the first slot, in slot order, that holds a maker with a non-empty
+// number for the song. -1 when there is none.
+int SendingMaker(const CSongData& song, int selection, const MltsysArray& systems);
 
 struct ShownRowsResult {
     // The catalogue index of each row, in catalogue order.

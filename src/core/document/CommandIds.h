@@ -34,9 +34,15 @@ enum : int {
     Com3 = 32806,
     Com4 = 32807,
     Find = 32808,
+    // 表示 › 送信履歴: shows or hides the send history's dock.
+    History = 32809,
     // The guests' song book: the rooms dialog, the server on or off.
-    Rooms = 32809,
-    Songbook = 32810,
+    Rooms = 32810,
+    Songbook = 32811,
+    // The filter field (its accelerator) and the song-number column's
+    // toggle: numbers apart from the others', left free for neighbours.
+    Filter = 32830,
+    NumberColumn = 32831,
     About = 57664,
     Exit = 57665,
     ToolBar = 59392,

@@ -1,16 +1,24 @@
 #include "document/KavixDoc.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <utility>
 
+#include "catalogue/ShownSongs.h"
 #include "document/CommandIds.h"
+#include "document/Feedback.h"
 #include "machine/MachineCode.h"
-#include "machine/MachineNumber.h"
 #include "machine/MachineSelection.h"
+#include "settings/PortMap.h"
 #include "settings/SettingsKeys.h"
+#include "store/HistoryStore.h"
+#include "store/HistoryText.h"
+#include "store/HistoryTime.h"
+#include "text/FilePath.h"
 #include "text/ShiftJis.h"
 #include "text/StringTable.h"
 
@@ -61,7 +69,8 @@ const CommandRange kCommands[] = {
 
 CKavixDoc::CKavixDoc(ProfileFile& settings, std::string programPath, Feedback& feedback,
     PortOpener& ports, Clock& clock)
-    : m_rcctl(ports, clock, feedback)
+    : m_linkFeedback(feedback)
+    , m_rcctl(ports, clock, m_linkFeedback)
     , m_settings(settings)
     , m_programPath(std::move(programPath))
     , m_feedback(feedback)
@@ -102,9 +111,10 @@ void CKavixDoc::WriteSettings()
         m_settings.WriteInt(kGlobal, kWindowHeight, rect.bottom - rect.top);
     }
     if (m_pSongView != nullptr) {
-        for (int column = 0; column < 4; ++column)
+        for (int column = 0; column < kColumnCount; ++column)
             m_settings.WriteInt(
                 kGlobal, Numbered(kColumnWidth, column + 1), m_pSongView->ColumnWidth(column));
+        m_settings.WriteInt(kGlobal, kShowNumberColumn, m_pSongView->NumberColumnShown() ? 1 : 0);
     }
     for (int system = 1; system <= static_cast<int>(m_mltsys.size()); ++system) {
         const CMltsysInfo& record = m_mltsys[static_cast<std::size_t>(system - 1)];
@@ -120,13 +130,26 @@ void CKavixDoc::WriteSettings()
 void CKavixDoc::SaveSettings()
 {
     WriteSettings();
-    m_settings.Flush();
+    FlushSettings();
+}
+
+// A save that failed has left the file as it was; the user learns that the
+// settings were not kept.
+void CKavixDoc::FlushSettings()
+{
+    if (m_settings.Flush())
+        return;
+    std::fprintf(
+        stderr, "kavix: the settings were not saved: %s\n", m_settings.LastError().c_str());
+    m_feedback.SetStatusText(Text::kStatusSaveFailed);
 }
 
 bool CKavixDoc::OnOpenDocument(std::string_view path)
 {
     m_strDataDir = ShiftJis::DirectoryOf(path);
-    m_openedPath = std::string(path);
+    // The directory stays as typed; the recent-file list names the file in
+    // full, whatever the current directory of a later run.
+    m_openedPath = FilePath::Absolute(path);
     std::erase(m_recentFiles, *m_openedPath);
     m_recentFiles.insert(m_recentFiles.begin(), *m_openedPath);
     if (m_recentFiles.size() > std::size_t(kMaxRecentFiles))
@@ -138,7 +161,7 @@ void CKavixDoc::OnCloseDocument()
 {
     WriteSettings();
     WriteRecentFiles();
-    m_settings.Flush();
+    FlushSettings();
 }
 
 void CKavixDoc::ReadRecentFiles()
@@ -166,6 +189,13 @@ void CKavixDoc::LoadCatalogue()
         return;
     m_bCatalogueLoaded = true;
     ::LoadCatalogue(m_strDataDir, m_feedback, m_songs);
+    m_nSongCount = m_songs.SlotCount();
+}
+
+void CKavixDoc::TakeCatalogue(Catalogue songs)
+{
+    m_bCatalogueLoaded = true;
+    m_songs = std::move(songs);
     m_nSongCount = m_songs.SlotCount();
 }
 
@@ -221,20 +251,20 @@ void CKavixDoc::OnDirectSend()
     if (!m_pWindows->RunSendDialog(data))
         return;
     TakeDialogMaker(data.m_nMaker);
-    m_rcctl.Send(m_nComPort, GetMachineCode(), data.m_strNumber);
+    SendAndRecord(SendOrigin::DirectSend, m_nComPort, m_nMaker, data.m_strNumber, nullptr);
 }
 
 void CKavixDoc::OnDirectory()
 {
     if (m_pWindows == nullptr)
         return;
-    if (const auto path = m_pWindows->ChooseFile())
+    if (const auto path = m_pWindows->ChooseFile(m_strDataDir))
         m_strDataDir = ShiftJis::DirectoryOf(*path);
 }
 
 void CKavixDoc::SendKey(std::string_view code)
 {
-    m_rcctl.Send(m_nComPort, GetMachineCode(), code);
+    SendAndRecord(SendOrigin::Key, m_nComPort, m_nMaker, code, nullptr);
 }
 
 // A maker the dialog returns (0 to 9) addresses that maker within the
@@ -288,9 +318,14 @@ void CKavixDoc::FillSendData(SendDialogData& data, const CSongData& song, int se
     data.m_strCategory = fields[1];
     data.m_strTitle = fields[2];
     data.m_strSinger = fields[3];
-    if (const auto number = NumberForMachine(song, selection, m_mltsys)) {
-        data.m_strNumber = number->number;
-        data.m_nMaker = number->dialogMaker;
+    const int maker = SendingMaker(song, selection, m_mltsys);
+    const MachineSelection machine(selection);
+    if (!machine.IsSystem()) {
+        data.m_strNumber = song.Number(maker);
+        data.m_nMaker = selection;
+    } else if (maker >= 0) {
+        data.m_strNumber = song.Number(maker);
+        data.m_nMaker = MachineSelection::OfSystem(machine.System()).WithDialogMaker(maker).Value();
     }
 }
 
@@ -307,8 +342,88 @@ void CKavixDoc::ChooseSongs(std::span<const int> catalogueIndexes)
         if (!m_pWindows->RunSendDialog(data))
             continue;
         TakeDialogMaker(data.m_nMaker);
-        m_rcctl.Send(m_nComPort, GetMachineCode(), data.m_strNumber);
+        SendAndRecord(SendOrigin::List, m_nComPort, m_nMaker, data.m_strNumber, &data);
     }
+}
+
+bool CKavixDoc::SendAndRecord(
+    SendOrigin origin, int port, int selection, std::string_view text, const SendDialogData* song)
+{
+    const HistoryTime::Stamp start = HistoryTime::Now();
+    const std::string machineCode = ::GetMachineCode(selection, m_mltsys);
+    m_linkFeedback.Begin();
+    const bool sent = m_rcctl.Send(port, machineCode, text);
+    if (m_pHistory == nullptr)
+        return sent;
+
+    HistoryEntry entry;
+    entry.timeMs = start.utcMs;
+    entry.utcOffsetMinutes = start.offsetMinutes;
+    entry.port = port;
+    entry.device = PortMap::Device(m_settings, port);
+    entry.machineSelection = selection;
+    entry.machineCode = machineCode;
+    entry.text = text;
+    // The dialog's song texts go only with the number they came with: the
+    // first edit of the number empties them.
+    if (song != nullptr) {
+        entry.work = song->m_strWork;
+        entry.category = song->m_strCategory;
+        entry.title = song->m_strTitle;
+        entry.singer = song->m_strSinger;
+    }
+    entry.origin = origin;
+    entry.sent = sent;
+    // Every failure of a send has shown its message by the time Send
+    // returns; the empty fallback reads as "not sent" all the same.
+    if (!sent)
+        entry.message = m_linkFeedback.LastMessage();
+    m_pHistory->Record(entry);
+    ShowHistoryNote();
+    return sent;
+}
+
+void CKavixDoc::ShowHistoryNote()
+{
+    if (m_pHistory == nullptr)
+        return;
+    if (const char* note = HistoryProblemNote(m_pHistory->TakeProblem()))
+        m_feedback.SetStatusText(note);
+}
+
+const CSongData* CKavixDoc::FindSong(const HistoryEntry& entry) const
+{
+    const std::string_view texts[] = { entry.work, entry.category, entry.title, entry.singer };
+    std::array<std::string_view, 4> shown;
+    for (int index = 0; index < m_songs.SlotCount(); ++index) {
+        m_songs.ShownTexts(index, shown);
+        if (std::equal(shown.begin(), shown.end(), std::begin(texts)))
+            return m_songs.At(index);
+    }
+    return nullptr;
+}
+
+void CKavixDoc::Resend(const HistoryEntry& entry)
+{
+    if (!HistoryText::IsSongNumber(entry.text)) {
+        SendAndRecord(SendOrigin::Resend, m_nComPort, entry.machineSelection, entry.text, nullptr);
+        return;
+    }
+    if (m_pWindows == nullptr)
+        return;
+    SendDialogData data;
+    data.m_pSong = entry.title.empty() ? nullptr : FindSong(entry);
+    data.m_strNumber = entry.text;
+    data.m_nMaker = entry.machineSelection;
+    data.m_strWork = entry.work;
+    data.m_strCategory = entry.category;
+    data.m_strTitle = entry.title;
+    data.m_strSinger = entry.singer;
+    if (!m_pWindows->RunSendDialog(data))
+        return;
+    const int selection
+        = MachineSelection(entry.machineSelection).WithDialogMaker(data.m_nMaker).Value();
+    SendAndRecord(SendOrigin::Resend, m_nComPort, selection, data.m_strNumber, &data);
 }
 
 CKavixDoc::GuestSendResult CKavixDoc::SendGuestRequest(const GuestRequestSend& request)
@@ -333,8 +448,7 @@ CKavixDoc::GuestSendResult CKavixDoc::SendGuestRequest(const GuestRequestSend& r
     if (!m_pWindows->RunSendDialog(data))
         return GuestSendResult::Cancelled;
     const int machine = MachineSelection(request.machine).WithDialogMaker(data.m_nMaker).Value();
-    // Origin kOriginGuestRequest: this send is a guest's request.
-    return m_rcctl.Send(request.port, ::GetMachineCode(machine, m_mltsys), data.m_strNumber)
+    return SendAndRecord(SendOrigin::GuestRequest, request.port, machine, data.m_strNumber, &data)
         ? GuestSendResult::Sent
         : GuestSendResult::Failed;
 }

@@ -30,14 +30,30 @@ inline constexpr char kWindowY[] = "Wnd_y";
 inline constexpr char kWindowWidth[] = "Wnd_cx";
 inline constexpr char kWindowHeight[] = "Wnd_cy";
 inline constexpr int kUseDefault = INT_MIN;
-// The list's column widths: "Width" 1 to 4, in pixels.
+// The list's column widths: "Width" 1 to 5, in pixels.
 inline constexpr char kColumnWidth[] = "Width";
-inline constexpr int kDefaultColumnWidths[] = { 135, 40, 200, 150 };
+inline constexpr int kDefaultColumnWidths[] = { 135, 40, 200, 150, 70 };
+inline constexpr int kColumnCount = 5;
+// 0 hides the song-number column (column 5); any other number shows it.
+inline constexpr char kShowNumberColumn[] = "ShowNumberColumn";
+inline constexpr int kDefaultShowNumberColumn = 1;
 // Written by the main window at its close: 0 hides the bar at the next
 // start, any other number shows it.
 inline constexpr char kShowToolBar[] = "ShowToolBar";
 inline constexpr char kShowStatusBar[] = "ShowStatusBar";
 inline constexpr int kDefaultShowBar = 1;
+// The send history's dock, written by the main window at its close: shown
+// (0 hides it), its side of the window (Qt's dock area numbers: 1 left,
+// 2 right, 4 top, 8 bottom) and its size in pixels (0: as the window
+// system lays it out).
+inline constexpr char kShowHistory[] = "ShowHistory";
+inline constexpr int kDefaultShowHistory = 1;
+inline constexpr char kHistoryArea[] = "HistoryArea";
+inline constexpr int kDefaultHistoryArea = 8;
+inline constexpr char kHistoryWidth[] = "HistoryWidth";
+inline constexpr int kDefaultHistoryWidth = 0;
+inline constexpr char kHistoryHeight[] = "HistoryHeight";
+inline constexpr int kDefaultHistoryHeight = 160;
 
 // Sections "Mltsys" 1 to 4, one per integrated system.
 inline constexpr char kSystemSection[] = "Mltsys";

@@ -7,6 +7,7 @@
 #include "machine/MltsysInfo.h"
 
 class Catalogue;
+class SearchIndex;
 
 // The machine a room sends to: a machine selection and the integrated
 // systems as they stood when the rooms were last handed to the server.
@@ -49,6 +50,8 @@ public:
     virtual const Catalogue& Songs() const = 0;
 };
 
-// The search the song book uses, over catalogue. This is the one place that
-// chooses the matching.
-std::shared_ptr<const SongSearch> MakeSongSearch(std::shared_ptr<const Catalogue> catalogue);
+// The search the song book uses, over catalogue with its search index (the
+// one the list's filter uses, built from the same catalogue). This is the one
+// place that chooses the matching.
+std::shared_ptr<const SongSearch> MakeSongSearch(
+    std::shared_ptr<const Catalogue> catalogue, std::shared_ptr<const SearchIndex> index);

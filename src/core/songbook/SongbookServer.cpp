@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "catalogue/Catalogue.h"
-#include "machine/MachineNumber.h"
+#include "catalogue/ShownSongs.h"
 #include "songbook/PageFiles.h"
 #include "songbook/RequestBook.h"
 #include "songbook/RoomToken.h"
@@ -237,9 +237,11 @@ void SongbookServer::SetRooms(std::vector<SongbookRoom> rooms, const MltsysArray
     m_pImpl->rooms = std::move(snapshot);
 }
 
-void SongbookServer::SetCatalogue(std::shared_ptr<const Catalogue> catalogue)
+void SongbookServer::SetCatalogue(
+    std::shared_ptr<const Catalogue> catalogue, std::shared_ptr<const SearchIndex> index)
 {
-    auto search = catalogue ? MakeSongSearch(std::move(catalogue)) : nullptr;
+    auto search
+        = catalogue && index ? MakeSongSearch(std::move(catalogue), std::move(index)) : nullptr;
     const std::lock_guard lock(m_pImpl->snapshotMutex);
     m_pImpl->search = std::move(search);
 }
@@ -382,10 +384,9 @@ void SongbookServer::Impl::OnNewRequest(const httplib::Request& req, httplib::Re
     const CSongData* record = index >= 0 && index < songs->Songs().SlotCount()
         ? songs->Songs().At(static_cast<int>(index))
         : nullptr;
-    const auto number = record
-        ? NumberForMachine(*record, guest->machine.selection, guest->machine.systems)
-        : std::nullopt;
-    if (!number || number->number.empty()) {
+    const int maker
+        = record ? SendingMaker(*record, guest->machine.selection, guest->machine.systems) : -1;
+    if (maker < 0 || record->Number(maker).empty()) {
         SendError(res, 404, "song");
         return;
     }
@@ -398,7 +399,7 @@ void SongbookServer::Impl::OnNewRequest(const httplib::Request& req, httplib::Re
     request.category = record->Text(2);
     request.title = record->Text(3);
     request.singer = record->Text(4);
-    request.number = number->number;
+    request.number = record->Number(maker);
     request.guestName = std::move(guestName);
     request.device = device->get<std::string>();
     SongRequest added;

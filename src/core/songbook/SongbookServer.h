@@ -11,6 +11,7 @@
 
 class Catalogue;
 class RequestBook;
+class SearchIndex;
 
 // How much one client address and one answer may take.
 struct SongbookLimits {
@@ -57,9 +58,12 @@ public:
     // The rooms and the integrated systems their machines may name, from
     // now on.
     void SetRooms(std::vector<SongbookRoom> rooms, const MltsysArray& systems);
-    // The catalogue searches use from now on; null until one is loaded,
-    // and searches are answered with 503 meanwhile.
-    void SetCatalogue(std::shared_ptr<const Catalogue> catalogue);
+    // The catalogue searches and requests use from now on, with its search
+    // index (built from it for the list's filter, only read here). Either
+    // null until both are there: searches and requests are answered with 503
+    // meanwhile.
+    void SetCatalogue(
+        std::shared_ptr<const Catalogue> catalogue, std::shared_ptr<const SearchIndex> index);
 
 private:
     struct Impl;

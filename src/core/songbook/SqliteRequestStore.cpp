@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -166,17 +165,4 @@ bool SqliteRequestStore::SetState(std::int64_t id, RequestState state)
     update.Bind(1, std::int64_t { static_cast<int>(state) });
     update.Bind(2, id);
     return sqlite3_step(update.get()) == SQLITE_DONE && sqlite3_changes(m_pDb) == 1;
-}
-
-std::string ProgramDataFilePath()
-{
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    std::filesystem::path base;
-    if (xdg != nullptr && std::filesystem::path(xdg).is_absolute()) {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::filesystem::path(home ? home : "") / ".local" / "share";
-    }
-    return (base / "kavix" / "kavix.sqlite").string();
 }

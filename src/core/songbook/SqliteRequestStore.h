@@ -12,6 +12,7 @@ struct sqlite3;
 // another connection holds the file.
 class SqliteRequestStore final : public RequestStore {
 public:
+    // path is the send history's file (HistoryFilePath) in the program.
     // nullptr when the file cannot be opened or the table made; the
     // directory is made if needed. ":memory:" keeps nothing.
     static std::unique_ptr<SqliteRequestStore> Open(const std::string& path);
@@ -27,7 +28,3 @@ private:
     explicit SqliteRequestStore(sqlite3* db);
     sqlite3* m_pDb;
 };
-
-// $XDG_DATA_HOME/kavix/kavix.sqlite, or ~/.local/share/kavix/kavix.sqlite
-// when that is unset or not absolute: the file the send history lives in.
-std::string ProgramDataFilePath();

@@ -22,11 +22,21 @@ const char kColumnWork[] = "作品名";
 const char kColumnCategory[] = "分類";
 const char kColumnTitle[] = "曲名";
 const char kColumnSinger[] = "歌手名";
+const char kColumnNumber[] = "曲番号";
+
+// Settings
+const char kDirectoryDialogCaption[] = "ファイルを開く";
+const char kStatusSaveFailed[] = "設定を保存できませんでした。";
 
 // Search bar
 const char kFindCaption[] = "検索";
 const char kFindNext[] = "次(&F)";
 const char kMsgNotFound[] = "検索文字列が見つかりません";
+
+// Filter field
+const char kFilterHint[] = "曲名・歌手・作品・読み・番号";
+const char kFilterToolTip[] = "絞り込み (Ctrl+L)";
+const char kStatusNoMatch[] = "絞り込み: 該当する曲はありません";
 
 // Transmission
 const char kPortName[] = "COM%d";
@@ -101,6 +111,7 @@ const char kMenuView[] = "表示(&V)";
 const char kMenuFind[] = "検索(&F)...\tCtrl+F";
 const char kMenuToolBar[] = "ﾂｰﾙ ﾊﾞｰ(&T)";
 const char kMenuStatusBar[] = "ｽﾃｰﾀｽ ﾊﾞｰ(&S)";
+const char kMenuNumberColumn[] = "曲番号の列(&N)";
 const char kMenuSettings[] = "設定(&O)";
 const char kMenuDirectory[] = "ディレクトリ(&D)";
 const char kMenuPort[] = "通信ポート(&P)";
@@ -111,6 +122,34 @@ const char kMenuCom4[] = "COM4";
 const char kMenuSave[] = "設定の保存(&S)";
 const char kMenuHelp[] = "ﾍﾙﾌﾟ(&H)";
 const char kMenuAbout[] = "ﾊﾞｰｼﾞｮﾝ情報(Kavix) (&A)...";
+
+// Send history
+const char kMenuHistory[] = "送信履歴(&H)";
+const char kPromptHistory[] = "送信履歴の表示/非表示\n送信履歴";
+const char kHistoryCaption[] = "送信履歴";
+const char kHistoryFilterHint[] = "絞り込み";
+const char kHistoryColumnTime[] = "日時";
+const char kHistoryColumnPort[] = "ポート";
+const char kHistoryColumnMachine[] = "機種";
+const char kHistoryColumnText[] = "曲番号・機能";
+const char kHistoryColumnOrigin[] = "操作";
+const char kHistoryColumnResult[] = "結果";
+const char kHistoryOriginList[] = "曲リスト";
+const char kHistoryOriginDirect[] = "直接送信";
+const char kHistoryOriginKey[] = "キー";
+const char kHistoryOriginResend[] = "再送信";
+const char kHistoryOriginGuest[] = "リクエスト";
+const char kHistorySent[] = "送信済み";
+const char kHistoryNotSent[] = "送信できませんでした。";
+const char kHistoryCannotOpen[] = "送信履歴のファイルを開けないため、履歴は記録されません。";
+const char kHistoryLocked[]
+    = "送信履歴のファイルを他のプログラムが使用中のため、記録を後で行います。";
+const char kHistoryCorrupt[]
+    = "送信履歴のファイルが壊れていたため別名で残し、新しいファイルに記録します。";
+const char kHistoryDiskFull[] = "ディスクがいっぱいのため、送信履歴を記録できません。";
+const char kHistoryNewerSchema[]
+    = "送信履歴のファイルが新しい版の Kavix のものなので、記録しません。";
+const char kHistoryWriteFailed[] = "送信履歴を記録できません。";
 
 // Status prompts: the status-line text, then after \n the tool tip
 const char kPromptDirectSend[] = "曲番号を直接入力\n直接入力";
@@ -129,6 +168,7 @@ const char kPromptSave[] = "設定の保存\n保存";
 const char kPromptToolBar[] = "ﾂｰﾙ ﾊﾞｰの表示/非表示\nﾂｰﾙ ﾊﾞｰの表示/非表示";
 const char kPromptStatusBar[] = "ｽﾃｰﾀｽ ﾊﾞｰの表示/非表示\nｽﾃｰﾀｽ ﾊﾞｰの表示/非表示";
 const char kPromptChangeMaker[] = "メーカーの変更";
+const char kPromptNumberColumn[] = "曲番号の列の表示/非表示";
 
 // The guests' song book
 const char kMenuRooms[] = "ルーム設定...";

@@ -23,11 +23,21 @@ extern const char kColumnWork[];
 extern const char kColumnCategory[];
 extern const char kColumnTitle[];
 extern const char kColumnSinger[];
+extern const char kColumnNumber[];
+
+// Settings: the directory command's file dialog, a save that failed
+extern const char kDirectoryDialogCaption[];
+extern const char kStatusSaveFailed[];
 
 // Search bar
 extern const char kFindCaption[];
 extern const char kFindNext[];
 extern const char kMsgNotFound[];
+
+// Filter field
+extern const char kFilterHint[];
+extern const char kFilterToolTip[];
+extern const char kStatusNoMatch[];
 
 // Transmission
 extern const char kPortName[];
@@ -103,6 +113,7 @@ extern const char kMenuView[];
 extern const char kMenuFind[];
 extern const char kMenuToolBar[];
 extern const char kMenuStatusBar[];
+extern const char kMenuNumberColumn[];
 extern const char kMenuSettings[];
 extern const char kMenuDirectory[];
 extern const char kMenuPort[];
@@ -113,6 +124,32 @@ extern const char kMenuCom4[];
 extern const char kMenuSave[];
 extern const char kMenuHelp[];
 extern const char kMenuAbout[];
+
+// Send history: the dock, its columns, origins and results, and the
+// status-line notes when its file cannot be used (once per run)
+extern const char kMenuHistory[];
+extern const char kPromptHistory[];
+extern const char kHistoryCaption[];
+extern const char kHistoryFilterHint[];
+extern const char kHistoryColumnTime[];
+extern const char kHistoryColumnPort[];
+extern const char kHistoryColumnMachine[];
+extern const char kHistoryColumnText[];
+extern const char kHistoryColumnOrigin[];
+extern const char kHistoryColumnResult[];
+extern const char kHistoryOriginList[];
+extern const char kHistoryOriginDirect[];
+extern const char kHistoryOriginKey[];
+extern const char kHistoryOriginResend[];
+extern const char kHistoryOriginGuest[];
+extern const char kHistorySent[];
+extern const char kHistoryNotSent[]; // a failed send whose message went unseen
+extern const char kHistoryCannotOpen[];
+extern const char kHistoryLocked[];
+extern const char kHistoryCorrupt[];
+extern const char kHistoryDiskFull[];
+extern const char kHistoryNewerSchema[];
+extern const char kHistoryWriteFailed[];
 
 // Status prompts: the status-line text, then after \n the tool tip
 extern const char kPromptDirectSend[];
@@ -131,6 +168,7 @@ extern const char kPromptSave[];
 extern const char kPromptToolBar[];
 extern const char kPromptStatusBar[];
 extern const char kPromptChangeMaker[];
+extern const char kPromptNumberColumn[];
 
 // The guests' song book
 extern const char kMenuRooms[];

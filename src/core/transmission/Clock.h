@@ -7,8 +7,10 @@
 class Clock {
 public:
     virtual ~Clock() = default;
-    // Waits at least ms milliseconds.
-    virtual void Sleep(int ms) = 0;
+    // Waits at least ms milliseconds. False when the wait was cut short
+    // because the program is ending; from then on every wait returns false
+    // at once, and the caller gives up what it was doing.
+    virtual bool Sleep(int ms) = 0;
     // Milliseconds since an arbitrary start.
     virtual std::int64_t NowMs() = 0;
 };

@@ -24,13 +24,6 @@ constexpr int kReadyCount = 5;
 constexpr int kCtsPollMs = 1;
 constexpr int kWriteBoundMs = kStatusIntervalMs * kStatusSamples;
 
-std::string PortName(int port)
-{
-    char name[32];
-    std::snprintf(name, sizeof name, Text::kPortName, port + 1);
-    return name;
-}
-
 std::string SendingText(std::string_view machineCode, std::string_view text)
 {
     const std::string code(machineCode);
@@ -85,19 +78,23 @@ CRcctl::Readiness CRcctl::WaitUntilReady(int port, bool quick)
 {
     // A port that opens but whose settings or modem lines the driver refuses
     // cannot carry the protocol: say so at once instead of waiting for a
-    // ready signal that cannot come.
-    auto cannotUse = [&]() {
+    // ready signal that cannot come. A second line names the device and the
+    // system's reason, when they are known.
+    auto cannotUse = [&](const std::string& reason) {
         Close();
-        m_feedback.ShowMessage(PortName(port) + Text::kMsgCannotUse);
+        std::string message = m_ports.PortName(port) + Text::kMsgCannotUse;
+        if (!reason.empty())
+            message += "\n" + reason;
+        m_feedback.ShowMessage(message);
         return Readiness::Failed;
     };
     if (!m_hComm) {
         m_hComm = m_ports.Open(port);
         if (!m_hComm)
-            return cannotUse();
+            return cannotUse(m_ports.FailureText());
     }
     if (!m_hComm->Configure() || !m_hComm->SetDtr(true) || !m_hComm->SetRts(true))
-        return cannotUse();
+        return cannotUse(m_hComm->FailureText());
     m_nPort = port;
 
     // The unit shows it is ready by raising CTS.
@@ -106,7 +103,7 @@ CRcctl::Readiness CRcctl::WaitUntilReady(int port, bool quick)
         if (!cts) {
             if (waits > 0)
                 m_feedback.SetStatusText(Text::kStatusIdle);
-            return cannotUse();
+            return cannotUse(m_hComm->FailureText());
         }
         if (*cts) {
             if (waits > 0)
@@ -123,24 +120,21 @@ CRcctl::Readiness CRcctl::WaitUntilReady(int port, bool quick)
         }
         if (waits == 0)
             m_feedback.SetStatusText(Text::kStatusInitialising);
-        m_clock.Sleep(kReadyWaitMs);
+        if (!Pause(kReadyWaitMs)) {
+            m_feedback.SetStatusText(Text::kStatusIdle);
+            Close();
+            return Readiness::Failed;
+        }
     }
 }
 
 bool CRcctl::GiveRtsPulse()
 {
     // The RTS pulse announces a frame to the unit.
-    if (!m_hComm->SetRts(false)) {
-        Fail();
-        return false;
-    }
-    m_clock.Sleep(kRtsLowMs);
-    if (!m_hComm->SetRts(true)) {
-        Fail();
-        return false;
-    }
-    m_clock.Sleep(kAfterRtsMs);
-    return true;
+    if (m_hComm->SetRts(false) && Pause(kRtsLowMs) && m_hComm->SetRts(true) && Pause(kAfterRtsMs))
+        return true;
+    Fail();
+    return false;
 }
 
 bool CRcctl::CheckStatus()
@@ -153,7 +147,8 @@ bool CRcctl::CheckStatus()
     // CTS off, or at the first five.
     int counter = 0;
     for (int samples = 0; samples < kStatusSamples;) {
-        m_clock.Sleep(kStatusIntervalMs);
+        if (!Pause(kStatusIntervalMs))
+            break;
         const std::optional<bool> cts = m_hComm->Cts();
         if (!cts)
             break;
@@ -181,7 +176,7 @@ bool CRcctl::Send(int port, std::string_view machineCode, std::string_view text)
     // The start byte goes alone; the unit needs the pause to wake up.
     bool ok = WriteWhenClear(std::uint8_t(frame[0]));
     if (ok) {
-        m_clock.Sleep(kAfterStartByteMs);
+        ok = Pause(kAfterStartByteMs);
         for (int i = 1; i < n && ok; ++i)
             ok = WriteWhenClear(std::uint8_t(frame[i]));
         if (!ok)
@@ -202,16 +197,27 @@ bool CRcctl::WriteWhenClear(std::uint8_t byte)
         const std::optional<bool> cts = m_hComm->Cts();
         if (!cts)
             return false;
+        // Each byte is sent on the line before CTS is looked at for the
+        // next, so that the unit can hold that one back.
         if (*cts)
-            return m_hComm->WriteByte(byte);
-        if (m_clock.NowMs() - start >= kWriteBoundMs)
+            return m_hComm->WriteByte(byte) && m_hComm->Drain();
+        if (m_clock.NowMs() - start >= kWriteBoundMs || !Pause(kCtsPollMs))
             return false;
-        m_clock.Sleep(kCtsPollMs);
     }
+}
+
+bool CRcctl::Pause(int ms)
+{
+    if (m_clock.Sleep(ms))
+        return true;
+    m_bEnding = true;
+    return false;
 }
 
 void CRcctl::Fail()
 {
-    m_feedback.ShowMessage(Text::kMsgAbnormal);
+    // Once the program is ending nobody is there to read the message.
+    if (!m_bEnding)
+        m_feedback.ShowMessage(Text::kMsgAbnormal);
     Close();
 }

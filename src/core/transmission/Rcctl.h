@@ -49,6 +49,10 @@ private:
     void Close();
     // Shows the abnormal-state message and closes the port.
     void Fail();
+    // One of the protocol's waits. False when the program is ending: the
+    // link then gives up what it was doing and leaves the port as after a
+    // failure, closed, without a message.
+    bool Pause(int ms);
     // Writes one byte once the unit shows CTS on; false when the port fails
     // or CTS stays off beyond the bound.
     bool WriteWhenClear(std::uint8_t byte);
@@ -60,4 +64,5 @@ private:
     std::unique_ptr<SerialPort> m_hComm;
     bool m_bReady = false;
     int m_nPort = -1;
+    bool m_bEnding = false;
 };

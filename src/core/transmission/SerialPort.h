@@ -19,8 +19,14 @@ public:
     virtual bool SetRts(bool on) = 0;
     // The unit's only answer: CTS on means ready.
     virtual std::optional<bool> Cts() = 0;
-    // Queues one byte and waits until it has left the driver.
+    // Queues one byte and waits until it has left the driver's queue.
     virtual bool WriteByte(std::uint8_t byte) = 0;
+    // Waits until every byte written has been sent on the line, so that
+    // the unit, by dropping CTS, can still hold back the next one.
+    virtual bool Drain() = 0;
+    // Why the last operation failed, for the second line of a message: the
+    // device and the system's reason (Shift-JIS); empty when unknown.
+    virtual std::string FailureText() const { return {}; }
 };
 
 // Opens the port behind COM1 to COM4 (index 0 to 3). Returns null when the
@@ -29,4 +35,8 @@ class PortOpener {
 public:
     virtual ~PortOpener() = default;
     virtual std::unique_ptr<SerialPort> Open(int portIndex) = 0;
+    // Why the last Open returned null, as SerialPort::FailureText.
+    virtual std::string FailureText() const { return {}; }
+    // The port's name in messages (Shift-JIS): COM1 to COM4.
+    virtual std::string PortName(int portIndex) const;
 };

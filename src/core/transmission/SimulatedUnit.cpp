@@ -1,9 +1,14 @@
 #include "transmission/SimulatedUnit.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "text/SystemError.h"
 #include "transmission/Clock.h"
 #include "transmission/HexLine.h"
 
@@ -33,6 +38,11 @@ std::string LocalTimestamp()
     const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
     std::snprintf(text + length, sizeof text - length, ".%03d", millis);
     return text;
+}
+
+int OpenLog(const std::string& path)
+{
+    return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
 }
 
 } // namespace
@@ -103,8 +113,10 @@ bool SimulatedUnit::WriteByte(std::uint8_t byte)
         }
         m_frame.push_back(byte);
         m_lastByteMs = now;
-        if (m_frame.size() == 2u + (m_frame[1] & 0x0F))
-            FrameComplete(now);
+        if (m_frame.size() == 2u + (m_frame[1] & 0x0F) && !FrameComplete(now)) {
+            PassLineTime();
+            return false;
+        }
         break;
     case State::Busy:
     case State::Fault:
@@ -131,24 +143,51 @@ void SimulatedUnit::Advance(std::int64_t now)
         m_state = State::Idle;
 }
 
-void SimulatedUnit::FrameComplete(std::int64_t now)
+bool SimulatedUnit::Drain()
+{
+    PassLineTime();
+    // The byte has now left the wire: the gap to the next one counts from
+    // here, however long the wait took.
+    if (m_state == State::Receiving)
+        m_lastByteMs = m_clock.NowMs();
+    return true;
+}
+
+bool SimulatedUnit::FrameComplete(std::int64_t now)
 {
     m_frames.push_back(m_frame);
-    Log(m_frame);
+    const bool logged = Log(m_frame);
     m_frame.clear();
     m_busyUntilMs = now + kBusyMs;
     m_state = State::Busy;
+    return logged;
 }
 
-void SimulatedUnit::Log(const std::vector<std::uint8_t>& frame) const
+bool SimulatedUnit::CanLog(std::string& reason) const
 {
     if (m_logPath.empty())
-        return;
-    const std::string line = LocalTimestamp() + '\t' + HexLine(frame) + '\n';
-    if (std::FILE* file = std::fopen(m_logPath.c_str(), "ab")) {
-        std::fwrite(line.data(), 1, line.size(), file);
-        std::fclose(file);
+        return true;
+    const int fd = OpenLog(m_logPath);
+    if (fd < 0) {
+        reason = SystemErrorText(errno);
+        return false;
     }
+    ::close(fd);
+    return true;
+}
+
+// The log is opened for each frame, so that a log moved away meanwhile is
+// started afresh.
+bool SimulatedUnit::Log(const std::vector<std::uint8_t>& frame) const
+{
+    if (m_logPath.empty())
+        return true;
+    const std::string line = LocalTimestamp() + '\t' + HexLine(frame) + '\n';
+    const int fd = OpenLog(m_logPath);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    return ::close(fd) == 0 && written;
 }
 
 void SimulatedUnit::PassLineTime()

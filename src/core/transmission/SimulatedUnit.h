@@ -17,8 +17,10 @@ class Clock;
 // that breaks these rules leaves CTS off until the port is closed, so the
 // link reports the abnormal state.
 //
-// With a log file, every frame received whole is appended as one line: the
-// local time, a tab, the bytes as upper-case hex separated by blanks.
+// With a log file (a file-system path), every frame received whole is
+// appended as one line: the local time, a tab, the bytes as upper-case hex
+// separated by blanks. A log that cannot be written fails the write of the
+// frame's last byte, as a port that fails does.
 class SimulatedUnit final : public SerialPort {
 public:
     // A pause of at least this long after the start byte.
@@ -35,6 +37,12 @@ public:
     bool SetRts(bool on) override;
     std::optional<bool> Cts() override;
     bool WriteByte(std::uint8_t byte) override;
+    // The bytes written have taken their time on the wire.
+    bool Drain() override;
+
+    // Whether the log file can be appended to (it is created if missing);
+    // if not, the system's reason. Without a log, true.
+    bool CanLog(std::string& reason) const;
 
     // True once a frame broke the rules.
     bool Faulted();
@@ -45,8 +53,8 @@ private:
     enum class State { Idle, Receiving, Busy, Fault };
 
     void Advance(std::int64_t now);
-    void FrameComplete(std::int64_t now);
-    void Log(const std::vector<std::uint8_t>& frame) const;
+    bool FrameComplete(std::int64_t now);
+    bool Log(const std::vector<std::uint8_t>& frame) const;
     void PassLineTime();
 
     Clock& m_clock;

@@ -12,16 +12,17 @@ constexpr auto kAwakeTail = std::chrono::microseconds(300);
 
 } // namespace
 
-void SystemClock::Sleep(int ms)
+bool SystemClock::Sleep(int ms)
 {
     if (ms <= 0)
-        return;
+        return true;
     using namespace std::chrono;
     const auto deadline = steady_clock::now() + milliseconds(ms);
     if (milliseconds(ms) > kAwakeTail)
         std::this_thread::sleep_until(deadline - kAwakeTail);
     while (steady_clock::now() < deadline)
         std::this_thread::yield();
+    return true;
 }
 
 std::int64_t SystemClock::NowMs()

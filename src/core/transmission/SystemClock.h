@@ -6,6 +6,6 @@
 // blocks the calling thread.
 class SystemClock final : public Clock {
 public:
-    void Sleep(int ms) override;
+    bool Sleep(int ms) override;
     std::int64_t NowMs() override;
 };

@@ -136,11 +136,17 @@ void CSendDataDlg::UpdateData(bool save)
 
 void CSendDataDlg::ShowNumber()
 {
-    // The limit holds for typing; a longer number from the catalogue is shown
-    // and sent whole rather than cut.
     const QString number = ScreenText::FromSjis(m_strNumber);
-    m_edNumber->setMaxLength(std::max(kNumberLimit, int(number.size())));
+    FitNumberLimit(int(number.size()));
     m_edNumber->setText(number);
+}
+
+void CSendDataDlg::FitNumberLimit(int length)
+{
+    // The limit holds for typing; a longer number from the catalogue is shown
+    // and sent whole rather than cut. Typing never makes such a number
+    // longer, and what is typed once it is shorter never goes past the limit.
+    m_edNumber->setMaxLength(std::max(kNumberLimit, length));
 }
 
 void CSendDataDlg::OnInitDialog()
@@ -161,7 +167,12 @@ void CSendDataDlg::OnInitDialog()
         m_nMaker = machine.Maker();
         m_cbMaker->setCurrentIndex(m_nMaker < m_cbMaker->count() ? m_nMaker : -1);
     }
-    m_btnOk->setFocus();
+    // From the list, Enter sends the number shown at once. With nothing to
+    // send yet, what the user types right away goes into the number.
+    if (m_strNumber.empty())
+        m_edNumber->setFocus();
+    else
+        m_btnOk->setFocus();
 }
 
 void CSendDataDlg::OnSelChangeMaker()
@@ -176,6 +187,7 @@ void CSendDataDlg::OnSelChangeMaker()
 
 void CSendDataDlg::OnChangeNumber()
 {
+    FitNumberLimit(int(m_edNumber->text().size()));
     // The typed number no longer belongs to the song shown.
     m_bLinked = false;
     m_strWork.clear();

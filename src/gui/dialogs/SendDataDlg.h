@@ -32,6 +32,7 @@ private:
     void OnSelChangeMaker();
     void OnChangeNumber();
     void ShowNumber();
+    void FitNumberLimit(int length);
 
     SendDialogData& m_data;
 

@@ -42,6 +42,8 @@ constexpr MenuEntry kMenuBar[] = {
         {Separator, 0, nullptr},
         {Item, Cmd::ToolBar, Text::kMenuToolBar},
         {Item, Cmd::StatusBar, Text::kMenuStatusBar},
+        {Item, Cmd::NumberColumn, Text::kMenuNumberColumn},
+        {Item, Cmd::History, Text::kMenuHistory},
     {End, 0, nullptr},
     {Popup, 0, Text::kMenuSettings},
         {Item, Cmd::EditSystem1 + 0, Text::kMenuSystem1},
@@ -89,7 +91,9 @@ constexpr CommandText kCommandStrings[] = {
     { Cmd::SaveSettings, Text::kPromptSave },
     { Cmd::ToolBar, Text::kPromptToolBar },
     { Cmd::StatusBar, Text::kPromptStatusBar },
+    { Cmd::History, Text::kPromptHistory },
     { Cmd::ChangeMaker, Text::kPromptChangeMaker },
+    { Cmd::NumberColumn, Text::kPromptNumberColumn },
     { Cmd::Rooms, Text::kPromptRooms },
     { Cmd::Songbook, Text::kPromptSongbook },
 };
@@ -108,6 +112,8 @@ constexpr Accelerator kAccelerators[] = {
     { Qt::CTRL | Qt::Key_D, Cmd::DirectSend },
     { Qt::CTRL | Qt::Key_F, Cmd::Find },
     { Qt::CTRL | Qt::Key_I, Cmd::ChangeMaker },
+    // The filter field; no accelerator of the system uses L.
+    { Qt::CTRL | Qt::Key_L, Cmd::Filter },
 };
 
 } // namespace

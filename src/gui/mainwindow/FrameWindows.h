@@ -16,7 +16,7 @@ public:
 
     bool RunSendDialog(SendDialogData& data) override;
     bool RunMltsysDialog(int nSystem, CMltsysInfo& record) override;
-    std::optional<std::string> ChooseFile() override;
+    std::optional<std::string> ChooseFile(std::string_view directory) override;
     WindowRect MainWindowRect() const override;
 
 private:

@@ -17,6 +17,7 @@
 #include "ScreenText.h"
 #include "document/CommandIds.h"
 #include "document/KavixDoc.h"
+#include "history/HistoryDock.h"
 #include "mainwindow/FrameResources.h"
 #include "mainwindow/GuiClock.h"
 #include "mainwindow/GuiFeedback.h"
@@ -44,6 +45,14 @@ bool IsSystemItem(int id)
 bool IsPortItem(int id)
 {
     return id >= Cmd::Com1 && id <= Cmd::Com4;
+}
+
+// A menu item shows a check mark when it is on and nothing when it is off:
+// a checkable item would draw an empty box beside every item that is off.
+void ShowCheckMark(QAction* action, bool on)
+{
+    action->setCheckable(on);
+    action->setChecked(on);
 }
 
 // A command's string: the status prompt before '\n', the tool tip after it.
@@ -109,15 +118,33 @@ bool CMainFrame::Create()
     return true;
 }
 
-void CMainFrame::SetView(QWidget* view, std::function<bool(int)> viewCommands)
+void CMainFrame::SetView(QWidget* view, std::function<bool(int)> viewCommands,
+    std::function<std::optional<bool>(int)> viewChecks)
 {
     setCentralWidget(view);
     m_viewCommands = std::move(viewCommands);
+    m_viewChecks = std::move(viewChecks);
 }
 
-void CMainFrame::SetAppCommands(std::function<bool(int)> appCommands)
+void CMainFrame::SetFilterField(QWidget* field)
+{
+    m_pToolBar->addSeparator();
+    // The view keeps the field hidden until it has a place, and a hidden
+    // widget would make its tool bar entry hidden too.
+    m_pToolBar->addWidget(field)->setVisible(true);
+}
+
+void CMainFrame::SetHistoryDock(HistoryDock* dock)
+{
+    m_pHistoryDock = dock;
+    dock->Restore(*this, m_doc.Settings());
+}
+
+void CMainFrame::SetAppCommands(
+    std::function<bool(int)> appCommands, std::function<std::optional<bool>(int)> appChecks)
 {
     m_appCommands = std::move(appCommands);
+    m_appChecks = std::move(appChecks);
 }
 
 QAction* CMainFrame::MakeAction(int id, const char* text)
@@ -126,8 +153,6 @@ QAction* CMainFrame::MakeAction(int id, const char* text)
     auto* action = new QAction(ScreenText::FromSjis(text), this);
     action->setStatusTip(prompt);
     action->setToolTip(toolTip);
-    action->setCheckable(IsMachineItem(id) || IsPortItem(id) || id == Cmd::ToolBar
-        || id == Cmd::StatusBar || id == Cmd::Songbook);
     action->setData(id);
     connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
     m_actions[id] = action;
@@ -242,11 +267,25 @@ void CMainFrame::UpdateMenu(QMenu* menu)
         if (IsSystemItem(id))
             action->setText(ScreenText::FromSjis(m_doc.SystemItemText(id - Cmd::System1 + 1)));
         if (IsMachineItem(id) || IsPortItem(id))
-            action->setChecked(m_doc.IsChecked(id));
+            ShowCheckMark(action, m_doc.IsChecked(id));
         else if (id == Cmd::ToolBar)
-            action->setChecked(!m_pToolBar->isHidden());
+            ShowCheckMark(action, !m_pToolBar->isHidden());
         else if (id == Cmd::StatusBar)
-            action->setChecked(!statusBar()->isHidden());
+            ShowCheckMark(action, !statusBar()->isHidden());
+        else if (id == Cmd::History)
+            ShowCheckMark(action, m_pHistoryDock && !m_pHistoryDock->isHidden());
+        else if (const auto checked = m_viewChecks ? m_viewChecks(id) : std::nullopt)
+            ShowCheckMark(action, *checked);
+        else if (const auto appChecked = m_appChecks ? m_appChecks(id) : std::nullopt)
+            ShowCheckMark(action, *appChecked);
+    }
+}
+
+void CMainFrame::SetCatalogueReady(bool ready)
+{
+    for (const int id : { Cmd::Find, Cmd::ChangeMaker }) {
+        if (QAction* action = CommandAction(id))
+            action->setEnabled(ready);
     }
 }
 
@@ -276,6 +315,10 @@ bool CMainFrame::OnFrameCommand(int id)
         return true;
     case Cmd::StatusBar:
         statusBar()->setVisible(statusBar()->isHidden());
+        return true;
+    case Cmd::History:
+        if (m_pHistoryDock)
+            m_pHistoryDock->setVisible(m_pHistoryDock->isHidden());
         return true;
     default:
         return false;
@@ -407,6 +450,8 @@ void CMainFrame::WriteBarKeys()
     ProfileFile& settings = m_doc.Settings();
     settings.WriteInt(Settings::kGlobal, Settings::kShowToolBar, m_pToolBar->isHidden() ? 0 : 1);
     settings.WriteInt(Settings::kGlobal, Settings::kShowStatusBar, statusBar()->isHidden() ? 0 : 1);
+    if (m_pHistoryDock)
+        m_pHistoryDock->WriteLayout(settings);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)
@@ -417,6 +462,13 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         QTimer::singleShot(kCloseRetryMs, this, &CMainFrame::close);
         return;
+    }
+    // A close from the window system after a log-off is the user's: the
+    // log-off was cancelled and the session went on. Closes that come
+    // with the session's end are the application's own, not spontaneous.
+    if (event->spontaneous()) {
+        m_bLoggedOff = false;
+        m_bDocumentClosed = false;
     }
     if (!m_bLoggedOff)
         WriteBarKeys();

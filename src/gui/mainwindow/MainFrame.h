@@ -5,12 +5,14 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "document/Feedback.h"
 
 class CKavixDoc;
 class GuiClock;
+class HistoryDock;
 class QLabel;
 class QMenu;
 class QToolBar;
@@ -33,14 +35,27 @@ public:
     // be loaded: the window must then not be used.
     bool Create();
 
-    // The view becomes the client area and the first stop of every command.
-    void SetView(QWidget* view, std::function<bool(int)> viewCommands);
-    // The last stop of every command: the about box and exit.
-    void SetAppCommands(std::function<bool(int)> appCommands);
+    // The view becomes the client area and the first stop of every command,
+    // and of every check mark (viewChecks: nullopt for an item not its own).
+    void SetView(QWidget* view, std::function<bool(int)> viewCommands,
+        std::function<std::optional<bool>(int)> viewChecks = {});
+    // The filter field goes to the right end of the tool bar.
+    void SetFilterField(QWidget* field);
+    // The last stop of every command: the about box, exit, the song book;
+    // appChecks gives the check marks of the application's items (nullopt
+    // for an item not its own).
+    void SetAppCommands(std::function<bool(int)> appCommands,
+        std::function<std::optional<bool>(int)> appChecks = {});
+    // The send history's dock: placed as the settings say, shown and hidden
+    // from the view menu, its layout written at the close.
+    void SetHistoryDock(HistoryDock* dock);
     // While the clock waits, a close of the window is put off.
     void SetClock(const GuiClock* clock) { m_pClock = clock; }
 
     void OnCommand(int id);
+    // The search and the change of maker need the catalogue: they are
+    // disabled while it loads.
+    void SetCatalogueReady(bool ready);
 
     // Shows the text in the status line and paints it before returning,
     // at most about once per 30 ms; a text that is not painted at once is
@@ -51,7 +66,9 @@ public:
 
     // The session ends (log-off, shutdown, a termination signal): the
     // document is closed and saves its settings; the bar keys stay as they
-    // were in the settings file.
+    // were in the settings file. Should the session go on after all (a
+    // log-off cancelled), the next command or the user's close of the window
+    // saves in full again.
     void CloseDocumentAsLogOff();
 
     // The status line's idle text from now on (" " when empty): the song
@@ -89,9 +106,12 @@ private:
     CKavixDoc& m_doc;
     const GuiClock* m_pClock = nullptr;
     std::function<bool(int)> m_viewCommands;
+    std::function<std::optional<bool>(int)> m_viewChecks;
+    std::function<std::optional<bool>(int)> m_appChecks;
     std::function<bool(int)> m_appCommands;
     std::map<int, QAction*> m_actions;
     QToolBar* m_pToolBar = nullptr;
+    HistoryDock* m_pHistoryDock = nullptr;
     QLabel* m_pPane = nullptr;
     QString m_strIdleText;
     QElapsedTimer m_paintTimer;

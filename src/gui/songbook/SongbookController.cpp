@@ -1,6 +1,5 @@
 #include "songbook/SongbookController.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QHostAddress>
 #include <QNetworkInterface>
@@ -8,6 +7,7 @@
 #include "ScreenText.h"
 #include "document/Feedback.h"
 #include "document/KavixDoc.h"
+#include "search/SearchIndex.h"
 #include "songbook/SongbookRoomsDlg.h"
 #include "songbook/SqliteRequestStore.h"
 #include "text/StatusFormat.h"
@@ -58,13 +58,6 @@ SongbookController::~SongbookController()
     m_pBook->SetListener(nullptr);
 }
 
-void SongbookController::SetServerAction(QAction* action)
-{
-    m_pServerAction = action;
-    if (m_pServerAction)
-        m_pServerAction->setChecked(IsRunning());
-}
-
 void SongbookController::StartIfEnabled()
 {
     if (m_setup.enabled)
@@ -96,8 +89,6 @@ bool SongbookController::Start()
     } else if (!m_pBook->IsPersistent()) {
         m_feedback.ShowMessage(Text::kMsgSongbookNoStore);
     }
-    if (m_pServerAction)
-        m_pServerAction->setChecked(started);
     emit serverStateChanged(started ? IdleText() : QString());
     return started;
 }
@@ -105,8 +96,6 @@ bool SongbookController::Start()
 void SongbookController::Stop()
 {
     m_server.Stop();
-    if (m_pServerAction)
-        m_pServerAction->setChecked(false);
     emit serverStateChanged(QString());
 }
 
@@ -143,9 +132,17 @@ void SongbookController::OnEditRooms(QWidget* parent)
 
 void SongbookController::OnCatalogueLoaded()
 {
-    // The server keeps a handle on the songs, so that a catalogue loaded
-    // later replaces them while searches finish on this one.
-    m_server.SetCatalogue(std::make_shared<const Catalogue>(m_doc.m_songs));
+    // An index of an earlier catalogue does not fit this one's slots.
+    m_server.SetCatalogue(nullptr, nullptr);
+}
+
+void SongbookController::OnSearchIndexReady(std::shared_ptr<const SearchIndex> index)
+{
+    if (!index || index->SlotCount() != m_doc.m_songs.SlotCount())
+        return; // made from another catalogue than the document's
+    // The server keeps a handle on the songs and the index, so that a
+    // catalogue loaded later replaces them while searches finish on these.
+    m_server.SetCatalogue(std::make_shared<const Catalogue>(m_doc.m_songs), std::move(index));
 }
 
 void SongbookController::OnSystemsChanged()

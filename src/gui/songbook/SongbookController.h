@@ -11,8 +11,8 @@
 
 class CKavixDoc;
 class Feedback;
-class QAction;
 class QWidget;
+class SearchIndex;
 
 // The song book in the program: the rooms and the server's settings, the
 // server, and the requests. Requests come in on the server's threads and
@@ -29,22 +29,24 @@ public:
         CKavixDoc& doc, Feedback& feedback, const std::string& dataFile, QObject* parent = nullptr);
     ~SongbookController() override;
 
-    // The menu item that starts and stops the server: it shows whether the
-    // server runs.
-    void SetServerAction(QAction* action);
-
     // Starts the server as the settings say, if they say so.
     void StartIfEnabled();
     // The menu item: starts or stops the server, and keeps the choice.
     void OnToggleServer();
     // The rooms dialog; OK keeps the rooms at once.
     void OnEditRooms(QWidget* parent);
-    // The document's catalogue has been loaded (again).
+    // The document's catalogue has been loaded (again): until its search
+    // index is there, the server answers searches and requests with 503.
     void OnCatalogueLoaded();
+    // The list filter's index of the document's catalogue is built: the
+    // server searches the catalogue with it from now on, reading it as the
+    // filter does.
+    void OnSearchIndexReady(std::shared_ptr<const SearchIndex> index);
     // The integrated systems may have changed.
     void OnSystemsChanged();
 
     const CKavixDoc& Document() const { return m_doc; }
+    // Whether the server runs: the menu item's check mark.
     bool IsRunning() const { return m_server.IsRunning(); }
     int ServerPort() const { return m_server.Port(); }
     const SongbookSetup& Setup() const { return m_setup; }
@@ -84,5 +86,4 @@ private:
     SongbookSetup m_setup;
     std::unique_ptr<RequestBook> m_pBook;
     SongbookServer m_server;
-    QAction* m_pServerAction = nullptr;
 };

@@ -438,6 +438,8 @@ void CListViewEx::DrawRow(QPainter& painter, int row)
     const QFontMetrics& metrics = fontMetrics();
     int cellLeft = m_header->sectionViewportPosition(0);
     for (int column = 0; column < m_header->count(); ++column) {
+        if (m_header->isSectionHidden(column))
+            continue;
         const int cellWidth = m_header->sectionSize(column);
         const QRect cell(cellLeft, band.top(), cellWidth, m_nRowHeight);
         cellLeft += cellWidth;

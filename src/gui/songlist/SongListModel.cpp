@@ -4,6 +4,12 @@
 #include "catalogue/Catalogue.h"
 #include "songlist/ListViewEx.h"
 
+namespace {
+
+constexpr int kNumberColumn = 4;
+
+} // namespace
+
 SongListModel::SongListModel(const Catalogue& catalogue, QObject* parent)
     : QAbstractTableModel(parent)
     , m_catalogue(catalogue)
@@ -34,9 +40,14 @@ std::string_view SongListModel::CellText(int row, int column) const
 {
     if (column < 0 || column >= m_titles.size())
         return {};
+    if (column == kNumberColumn) {
+        const CSongData* song = m_catalogue.At(CatalogueIndex(row));
+        return song && m_numberOf ? m_numberOf(*song) : std::string_view();
+    }
     return m_catalogue.ShownText(CatalogueIndex(row), column);
 }
 
+// The four texts the search bar looks at; it never looks at the numbers.
 void SongListModel::RowTexts(int row, std::array<std::string_view, 4>& cells) const
 {
     m_catalogue.ShownTexts(CatalogueIndex(row), cells);

@@ -5,13 +5,16 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
 class Catalogue;
+class CSongData;
 
 // The rows of the song list: the catalogue indexes of the shown songs, four
-// bytes a row. Texts are read from the catalogue when a cell is asked for.
+// bytes a row. Texts are read from the catalogue when a cell is asked for:
+// work title, category, song title, singer and the song number.
 class SongListModel final : public QAbstractTableModel {
     Q_OBJECT
 
@@ -23,7 +26,12 @@ public:
     void SetRows(std::vector<std::int32_t> catalogueIndexes);
     const std::vector<std::int32_t>& Rows() const { return m_rows; }
     int CatalogueIndex(int row) const;
-    // Work title, category, song title or singer of the row's song, Shift-JIS.
+    // What the number column shows for a song: the number it would be sent
+    // with on the selected machine.
+    using NumberOf = std::function<std::string_view(const CSongData& song)>;
+    void SetNumberOf(NumberOf numberOf) { m_numberOf = std::move(numberOf); }
+    // Work title, category, song title, singer or number of the row's song,
+    // Shift-JIS.
     std::string_view CellText(int row, int column) const;
     // All four cells of a row at once: cells[column] is CellText(row, column).
     void RowTexts(int row, std::array<std::string_view, 4>& cells) const;
@@ -40,4 +48,5 @@ private:
     const Catalogue& m_catalogue;
     QStringList m_titles;
     std::vector<std::int32_t> m_rows;
+    NumberOf m_numberOf;
 };

@@ -8,15 +8,20 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
 #include <csignal>
 #include <functional>
+#include <memory>
 
 #include "FrameTestSupport.h"
 #include "KavixApp.h"
@@ -24,9 +29,11 @@
 #include "ScreenText.h"
 #include "document/CommandIds.h"
 #include "document/KavixDoc.h"
+#include "history/HistoryDock.h"
 #include "mainwindow/MainFrame.h"
 #include "settings/SettingsLocation.h"
 #include "songlist/KavixView.h"
+#include "songlist/SongFilter.h"
 
 namespace {
 
@@ -64,13 +71,26 @@ protected:
                 + "[Ports]\r\nCOM1=sim:" + m_frameLog
                 + "\r\nCOM2=/nonexistent/com2\r\nCOM3=/nonexistent/com3\r\n"
                   "COM4=/nonexistent/com4\r\n");
-        ASSERT_TRUE(g_app->InitInstance({ g_app->applicationFilePath() }));
+        ASSERT_TRUE(g_app->InitInstance());
         frame = g_app->MainFrame();
         doc = g_app->Document();
         view = qobject_cast<CKavixView*>(frame->centralWidget());
         ASSERT_NE(view, nullptr);
         QApplication::setActiveWindow(frame);
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !view->IsLoading(); }, 10000));
+    }
+
+    void WriteSettings(const std::string& globalLines)
+    {
+        config.Write(m_settingsPath,
+            "[Global]\r\n" + globalLines + "[Ports]\r\nCOM1=sim:" + m_frameLog + "\r\n");
+    }
+
+    // Ends the event loop with status 1 should the program not end by itself.
+    static void EndAfter(int ms)
+    {
+        QTimer::singleShot(ms, g_app, [] { QCoreApplication::exit(1); });
     }
 
     // The next modal dialog, once it is shown, is handed to action, from
@@ -143,6 +163,34 @@ TEST_F(EndToEndTest, SongChosenWithEnterAndConfirmedReachesTheUnitAsItsFrame)
     EXPECT_EQ(frame->StatusLineText(), " ");
 }
 
+TEST_F(EndToEndTest, SongFoundWithTheFilterFieldIsTheOneSent)
+{
+    Start("Maker=6\r\n");
+    auto* field = frame->ToolBar()->findChild<QLineEdit*>("filterField");
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return view->Filter().IsReady(); }, 5000));
+    EXPECT_TRUE(field->isEnabled());
+    QTest::keyClick(frame, Qt::Key_L, Qt::ControlModifier);
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    QTest::keyClicks(field, "338153");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return view->model()->rowCount() == 1; }, 5000));
+    EXPECT_EQ(view->CellText(0, 2), Sjis("まっすぐDays"));
+    EXPECT_EQ(view->CellText(0, 4), "3381-53");
+
+    QString numberShown;
+    WhenModal([&numberShown](QWidget* dialog) {
+        numberShown = dialog->findChild<QLineEdit*>("number")->text();
+        ClickOk(dialog);
+    });
+    QTest::keyClick(field, Qt::Key_Return); // on to the list
+    ASSERT_EQ(QApplication::focusWidget(), view);
+    QTest::keyClick(view, Qt::Key_Return);
+
+    EXPECT_EQ(numberShown, "3381-53");
+    EXPECT_EQ(
+        FramesReceived(), std::vector<std::string>({ "80 1B D1 2D 08 33 33 38 31 3C 35 33 09" }));
+}
+
 TEST_F(EndToEndTest, IntegratedSystemSetUpInItsDialogSendsTheSongToItsDamSlot)
 {
     Start("");
@@ -192,7 +240,7 @@ TEST_F(EndToEndTest, ExitWritesEverySettingAndTheNextStartRestoresIt)
     EXPECT_EQ(written.GetInt("Global", "ShowToolBar", -9), 1);
     EXPECT_EQ(written.GetInt("Global", "Width3", -9), 200);
 
-    ASSERT_TRUE(g_app->InitInstance({ g_app->applicationFilePath() }));
+    ASSERT_TRUE(g_app->InitInstance());
     EXPECT_EQ(g_app->Document()->m_nMaker, 3);
     EXPECT_FALSE(g_app->MainFrame()->ToolBar()->isHidden());
 }
@@ -212,21 +260,219 @@ TEST_F(EndToEndTest, TerminationSignalSavesTheSettingsButNotTheBarKeys)
     EXPECT_EQ(written.GetInt("Global", "ShowToolBar", -9), 0);
 }
 
-TEST_F(EndToEndTest, FirstCommandLinePathGivesTheCatalogueDirectory)
+TEST_F(EndToEndTest, CommandLinePathGivesTheCatalogueDirectory)
 {
     config.Write(m_settingsPath, "[Global]\r\nMaker=3\r\nDataDir=/nonexistent\r\n");
-    ASSERT_TRUE(g_app->InitInstance({ g_app->applicationFilePath(),
-        QStringLiteral(KAVIX_SAMPLES "/jatl1.dat"), QStringLiteral("/elsewhere/xatl1.dat") }));
+    ASSERT_TRUE(g_app->InitInstance(QStringLiteral(KAVIX_SAMPLES "/jatl1.dat")));
     frame = g_app->MainFrame();
     EXPECT_EQ(g_app->Document()->m_strDataDir, KAVIX_SAMPLES);
     auto* list = qobject_cast<CKavixView*>(frame->centralWidget());
-    EXPECT_GT(list->model()->rowCount(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([list] { return list->model()->rowCount() > 0; }, 10000));
 
     frame->close();
     const ProfileFile written(m_settingsPath);
     EXPECT_EQ(written.GetString("Global", "DataDir", ""), KAVIX_SAMPLES);
     EXPECT_EQ(written.GetString("Recent File List", "File1", ""), KAVIX_SAMPLES "/jatl1.dat");
     EXPECT_EQ(written.GetString("Recent File List", "File2", "none"), "none");
+}
+
+// A catalogue folder named in Japanese, or in characters that Shift-JIS
+// cannot write, is read, kept as DataDir and found again at the next start.
+TEST_F(EndToEndTest, CommandLinePathInAJapaneseFolder)
+{
+    for (const char* name : { "カラオケ", "🎤한" }) {
+        SCOPED_TRACE(name);
+        const QString folder = config.Dir() + QStringLiteral("/") + QString::fromUtf8(name);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (const QString& file : QDir(QStringLiteral(KAVIX_SAMPLES)).entryList(QDir::Files))
+            QFile::copy(QStringLiteral(KAVIX_SAMPLES "/") + file, folder + "/" + file);
+        config.Write(m_settingsPath, "[Global]\r\nMaker=3\r\n");
+        ASSERT_TRUE(g_app->InitInstance(folder + QStringLiteral("/xatl1.dat")));
+        auto* list = qobject_cast<CKavixView*>(g_app->MainFrame()->centralWidget());
+        ASSERT_TRUE(QTest::qWaitFor([list] { return !list->IsLoading(); }, 10000));
+        EXPECT_GT(list->model()->rowCount(), 0);
+        g_app->MainFrame()->close();
+        g_app->ExitInstance();
+
+        ASSERT_TRUE(g_app->InitInstance());
+        list = qobject_cast<CKavixView*>(g_app->MainFrame()->centralWidget());
+        ASSERT_TRUE(QTest::qWaitFor([list] { return !list->IsLoading(); }, 10000));
+        EXPECT_GT(list->model()->rowCount(), 0);
+        EXPECT_EQ(ScreenText::PathFromSjis(g_app->Document()->m_strDataDir), folder);
+        g_app->MainFrame()->close();
+        g_app->ExitInstance();
+    }
+}
+
+// Enter on an entry of the send history: a song comes back in the send
+// dialog, and OK sends its frame again; a key goes again at once.
+TEST_F(EndToEndTest, EntriesOfTheHistorySentAgainReachTheUnit)
+{
+    Start("Maker=3\r\n");
+    WhenModal([](QWidget* dialog) { ClickOk(dialog); });
+    ChooseRow(0);
+    frame->CommandAction(Cmd::Stop)->trigger();
+    auto* history = frame->findChild<HistoryDock*>();
+    ASSERT_NE(history, nullptr);
+    QTableView* list = history->List();
+    ASSERT_EQ(list->model()->rowCount(), 2);
+
+    QString numberShown;
+    WhenModal([&numberShown](QWidget* dialog) {
+        numberShown = dialog->findChild<QLineEdit*>("number")->text();
+        ClickOk(dialog);
+    });
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    list->setCurrentIndex(list->model()->index(1, 0)); // the stop key, now second
+    QTest::keyClick(list, Qt::Key_Return);
+
+    EXPECT_EQ(numberShown, "187261");
+    const std::string song = "80 49 81 16 07 0E 01 0A 50 07 1F";
+    const std::string stop = "80 43 81 16 1D";
+    EXPECT_EQ(FramesReceived(), std::vector<std::string>({ song, stop, song, stop }));
+    ASSERT_EQ(list->model()->rowCount(), 4);
+    EXPECT_EQ(list->model()->index(0, HistoryModel::Origin).data().toString(), Screen("再送信"));
+}
+
+TEST_F(EndToEndTest, HistoryShownFromTheViewMenuAndKeptAtExit)
+{
+    Start("");
+    auto* history = frame->findChild<HistoryDock*>();
+    ASSERT_NE(history, nullptr);
+    EXPECT_FALSE(history->isHidden());
+    frame->CommandAction(Cmd::History)->trigger();
+    EXPECT_TRUE(history->isHidden());
+    frame->CommandAction(Cmd::Exit)->trigger();
+    g_app->ExitInstance();
+    EXPECT_EQ(ProfileFile(m_settingsPath).GetInt("Global", "ShowHistory", -9), 0);
+
+    ASSERT_TRUE(g_app->InitInstance());
+    EXPECT_TRUE(g_app->MainFrame()->findChild<HistoryDock*>()->isHidden());
+}
+
+// The start-up message about a missing catalogue file: over the middle of
+// the main window, and a termination signal while it waits for its OK ends
+// the program at once, with the settings saved and the column widths, which
+// the list never had, left as they were.
+TEST_F(EndToEndTest, SignalDuringTheStartUpMessageEndsTheProgramWithTheSave)
+{
+    m_messageCatcher.stop();
+    WriteSettings("DataDir=/nonexistent\r\nMaker=2\r\nWidth2=77\r\n");
+    ASSERT_TRUE(g_app->InitInstance());
+    frame = g_app->MainFrame();
+
+    QString text;
+    QWidget* parent = nullptr;
+    QPoint offCentre;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll.stop();
+        text = box->text();
+        parent = box->parentWidget();
+        offCentre = box->frameGeometry().center() - frame->frameGeometry().center();
+        frame->CommandAction(Cmd::MakerX2000 + 5)->trigger();
+        std::raise(SIGTERM);
+    });
+    poll.start();
+    EndAfter(5000);
+    EXPECT_EQ(g_app->Run(), 0);
+
+    EXPECT_EQ(text, Screen("ファイル /nonexistent/xatl1.dat が開けません"));
+    EXPECT_EQ(parent, frame);
+    EXPECT_LE(offCentre.manhattanLength(), 60) << offCentre.x() << "," << offCentre.y();
+    const ProfileFile written(m_settingsPath);
+    EXPECT_EQ(written.GetInt("Global", "Maker", -9), 5);
+    EXPECT_EQ(written.GetInt("Global", "Width1", -9), -9);
+    EXPECT_EQ(written.GetInt("Global", "Width2", -9), 77);
+}
+
+// A signal that arrives in an event loop before the program's own (a
+// message box at start-up): the program does not start its loop afterwards.
+TEST_F(EndToEndTest, SignalBeforeTheEventLoopEndsTheProgram)
+{
+    Start("Maker=1\r\n");
+    std::raise(SIGTERM);
+    QCoreApplication::processEvents();
+    EndAfter(5000);
+    EXPECT_EQ(g_app->Run(), 0);
+    EXPECT_EQ(ProfileFile(m_settingsPath).GetInt("Global", "Maker", -9), 1);
+}
+
+// A signal while the link waits for the unit: the wait gives up at once and
+// nothing more reaches the unit; the program ends without a message.
+TEST_F(EndToEndTest, SignalDuringASendEndsTheLinksWait)
+{
+    Start("Maker=0\r\n");
+    QTimer::singleShot(0, frame, [this] { frame->CommandAction(Cmd::Stop)->trigger(); });
+    // Within the RTS pulse, before the start byte goes out.
+    QTimer::singleShot(30, frame, [] { std::raise(SIGTERM); });
+    EndAfter(5000);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(g_app->Run(), 0);
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_TRUE(FramesReceived().empty());
+    EXPECT_FALSE(doc->m_rcctl.IsOpen());
+    EXPECT_EQ(frame->StatusLineText(), " ");
+}
+
+// The window is up before the catalogue: the commands that need it are
+// disabled until it is there, a machine chosen meanwhile is what the list
+// shows when it comes.
+TEST_F(EndToEndTest, CommandsThatNeedTheCatalogueWaitForIt)
+{
+    WriteSettings("DataDir=" KAVIX_SAMPLES "\r\nMaker=1\r\n");
+    ASSERT_TRUE(g_app->InitInstance());
+    frame = g_app->MainFrame();
+    auto* list = qobject_cast<CKavixView*>(frame->centralWidget());
+    ASSERT_TRUE(list->IsLoading());
+    EXPECT_FALSE(frame->CommandAction(Cmd::Find)->isEnabled());
+    EXPECT_FALSE(frame->CommandAction(Cmd::ChangeMaker)->isEnabled());
+    EXPECT_TRUE(frame->CommandAction(Cmd::DirectSend)->isEnabled());
+    frame->CommandAction(Cmd::MakerX2000 + 3)->trigger();
+    EXPECT_EQ(list->model()->rowCount(), 0);
+
+    ASSERT_TRUE(QTest::qWaitFor([list] { return !list->IsLoading(); }, 10000));
+    EXPECT_TRUE(frame->CommandAction(Cmd::Find)->isEnabled());
+    EXPECT_TRUE(frame->CommandAction(Cmd::ChangeMaker)->isEnabled());
+    EXPECT_EQ(list->CellText(0, 2), Sjis("愛のかたち"));
+    EXPECT_EQ(frame->StatusLineText(), " ");
+}
+
+TEST_F(EndToEndTest, ClosingTheWindowDuringTheLoadEndsWithTheUsualSave)
+{
+    WriteSettings("DataDir=" KAVIX_SAMPLES "\r\nMaker=1\r\nShowToolBar=1\r\n");
+    ASSERT_TRUE(g_app->InitInstance());
+    frame = g_app->MainFrame();
+    frame->ToolBar()->hide();
+    frame->CommandAction(Cmd::MakerX2000 + 4)->trigger();
+    ASSERT_TRUE(frame->close());
+    QCoreApplication::processEvents();
+    g_app->ExitInstance();
+
+    const ProfileFile written(m_settingsPath);
+    EXPECT_EQ(written.GetInt("Global", "Maker", -9), 4);
+    EXPECT_EQ(written.GetInt("Global", "ShowToolBar", -9), 0);
+    EXPECT_EQ(written.GetInt("Global", "Width1", -9), -9);
+}
+
+// Qt's own texts read Japanese, as the rest of the program.
+TEST_F(EndToEndTest, StandardTextsAreJapanese)
+{
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), Screen("キャンセル"));
+    QLineEdit edit;
+    std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts << action->text();
+    EXPECT_TRUE(texts.join('|').contains(Screen("元に戻す"))) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.join('|').contains(Screen("貼り付け"))) << texts.join('|').toStdString();
 }
 
 // The picture of the main window for the README: JOYSOUND selected.

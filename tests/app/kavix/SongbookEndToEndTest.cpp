@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -33,6 +34,10 @@
 #include "settings/SettingsLocation.h"
 #include "songbook/InboxDock.h"
 #include "songbook/SongbookController.h"
+#include "songlist/KavixView.h"
+#include "songlist/SongFilter.h"
+#include "store/HistoryLocation.h"
+#include "store/HistoryStore.h"
 
 using Json = nlohmann::json;
 using SteadyClock = std::chrono::steady_clock;
@@ -103,7 +108,7 @@ protected:
 
     void Restart()
     {
-        ASSERT_TRUE(g_app->InitInstance({ g_app->applicationFilePath() }));
+        ASSERT_TRUE(g_app->InitInstance());
         frame = g_app->MainFrame();
         songbook = g_app->Songbook();
         ASSERT_NE(songbook, nullptr);
@@ -112,6 +117,35 @@ protected:
         ASSERT_NE(inbox, nullptr);
         QApplication::setActiveWindow(frame);
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        // The catalogue loads and its index is built off the GUI thread;
+        // the server searches once the index is there.
+        auto* view = qobject_cast<CKavixView*>(frame->centralWidget());
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(WaitFor([view] { return view->Filter().IsReady(); }));
+    }
+
+    // The server item's check mark, as the settings menu shows it when it
+    // opens.
+    bool ServerItemChecked() const
+    {
+        QAction* item = frame->CommandAction(Cmd::Songbook);
+        for (QObject* widget : item->associatedObjects()) {
+            if (auto* menu = qobject_cast<QMenu*>(widget))
+                emit menu->aboutToShow();
+        }
+        return item->isChecked();
+    }
+
+    // Every entry of the send history, oldest first.
+    static std::vector<HistoryEntry> History()
+    {
+        std::vector<HistoryEntry> entries;
+        HistoryStore store(HistoryFilePath(), HistoryStore::Mode::ReadOnly);
+        store.VisitNewer(0, [&](HistoryEntry&& entry) {
+            entries.push_back(std::move(entry));
+            return true;
+        });
+        return entries;
     }
 
     httplib::Client Phone() const
@@ -194,7 +228,7 @@ protected:
 TEST_F(SongbookEndToEndTest, RequestFromAPhoneIsApprovedWithEnterAndReachesTheUnit)
 {
     Start();
-    EXPECT_TRUE(frame->CommandAction(Cmd::Songbook)->isChecked());
+    EXPECT_TRUE(ServerItemChecked());
     EXPECT_TRUE(frame->StatusLineText().contains(songbook->ServerAddress()));
 
     const auto posted = Phone().Post("/api/requests", Token(),
@@ -237,6 +271,14 @@ TEST_F(SongbookEndToEndTest, RequestFromAPhoneIsApprovedWithEnterAndReachesTheUn
     EXPECT_EQ(StateOfMyRequest(), "sent");
     // The room's machine was used, not the document's selection.
     EXPECT_EQ(g_app->Document()->m_nMaker, 3);
+    // The send is in the history as a guest's request.
+    const std::vector<HistoryEntry> history = History();
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0].origin, SendOrigin::GuestRequest);
+    EXPECT_EQ(history[0].text, "187261");
+    EXPECT_EQ(history[0].machineSelection, 3);
+    EXPECT_EQ(history[0].title, Sjis("ランスを掲げて"));
+    EXPECT_TRUE(history[0].sent);
 }
 
 TEST_F(SongbookEndToEndTest, DeleteDeclinesTheRequestAndNothingIsSent)
@@ -278,7 +320,7 @@ TEST_F(SongbookEndToEndTest, PortAlreadyInUseLeavesTheItemUncheckedWithAMessage)
     const int port = songbook->ServerPort();
     frame->CommandAction(Cmd::Songbook)->trigger();
     EXPECT_FALSE(songbook->IsRunning());
-    EXPECT_FALSE(frame->CommandAction(Cmd::Songbook)->isChecked());
+    EXPECT_FALSE(ServerItemChecked());
     EXPECT_EQ(frame->StatusLineText(), " ");
 
     httplib::Server other;
@@ -289,10 +331,10 @@ TEST_F(SongbookEndToEndTest, PortAlreadyInUseLeavesTheItemUncheckedWithAMessage)
     settings.WriteInt("Songbook", "Enabled", 1);
     settings.WriteInt("Songbook", "Port", port);
     settings.Flush();
-    ASSERT_TRUE(g_app->InitInstance({ g_app->applicationFilePath() }));
+    ASSERT_TRUE(g_app->InitInstance());
     frame = g_app->MainFrame();
     EXPECT_FALSE(g_app->Songbook()->IsRunning());
-    EXPECT_FALSE(frame->CommandAction(Cmd::Songbook)->isChecked());
+    EXPECT_FALSE(ServerItemChecked());
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_TRUE(m_messages[0].contains(QString::number(port))) << m_messages[0].toStdString();
     m_messages.clear();

@@ -74,6 +74,24 @@ def song_item(driver, title):
     return None
 
 
+def markup_tags(driver, title):
+    """The tag names of the elements markup made inside the song with title
+    (a tuple, possibly empty), or None while that song is not shown."""
+    item = song_item(driver, title)
+    if item is None:
+        return None
+    return tuple(element.tag_name for element in item.find_elements(By.CSS_SELECTOR, "script, b"))
+
+
+def tap_song(driver, title):
+    """Taps the song with title; False while it is not shown."""
+    item = song_item(driver, title)
+    if item is None:
+        return False
+    item.click()
+    return True
+
+
 def search(driver, reading):
     field = driver.find_element(By.ID, "query")
     field.clear()
@@ -93,13 +111,14 @@ def main():
         # A catalogue title that holds markup shows as text and makes no
         # element of its own.
         search(driver, markup_reading)
-        item = wait.until(lambda d: song_item(d, markup_title))
-        assert not item.find_elements(By.CSS_SELECTOR, "script, b"), "markup became elements"
+        # Found and looked into in one step of the wait, so that a list
+        # rebuilt in between is simply looked at again.
+        # (The wait ends on a truthy value, hence the list around the tags.)
+        [tags] = wait.until(lambda d: [tags] if (tags := markup_tags(d, markup_title)) is not None else None)
+        assert not tags, "markup became elements: %s" % (tags,)
 
         search(driver, reading)
-        wait.until(lambda d: song_item(d, title))
-        time.sleep(0.5)  # past the typing pause, so the list stays as it is
-        song_item(driver, title).click()
+        wait.until(lambda d: tap_song(d, title))
         wait.until(lambda d: d.find_element(By.ID, "detail").is_displayed())
         assert driver.find_element(By.ID, "detail-title").text == title
         driver.find_element(By.ID, "detail-name").send_keys("ゆうこ")

@@ -3,6 +3,8 @@
 # simulated transmitter unit.
 set -uo pipefail
 kavixctl=$1
+samples=$2
+sample_expected=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -67,16 +69,52 @@ printf '[Global]\r\nPort=1\r\n[Ports]\r\nCOM1=%s\r\nCOM2=sim:%s\r\n' \
 expect_eq "send to mapped port exit status" "$?" 0
 expect_eq "send to mapped port log" "$(frames_of "$work/com2.log")" "80 33 87 56 43"
 
-# COM1 maps to a device that does not exist.
+# COM1 maps to a device that does not exist: the message names it, with
+# the system's reason.
 err=$("$kavixctl" send --port com1 X 1234 2>&1)
 expect_eq "send to missing device exit status" "$?" 1
-expect_eq "send to missing device message" "$err" "COM1 を使用できません。"
+expect_eq "send to missing device message" "$err" "COM1 を使用できません。
+$work/no-such-device: No such file or directory"
+
+# A device named on the command line is named so in the message.
+err=$("$kavixctl" send --port "$work/no-such-port" X 1234 2>&1)
+expect_eq "send to missing path exit status" "$?" 1
+expect_eq "send to missing path message" "$err" "$work/no-such-port を使用できません。
+$work/no-such-port: No such file or directory"
+
+# A simulated unit whose log cannot be written cannot be used.
+err=$("$kavixctl" send --port "sim:$work/no-folder/frames.log" X 1234 2>&1)
+expect_eq "send to unwritable log exit status" "$?" 1
+expect_eq "send to unwritable log message" "$err" "sim:$work/no-folder/frames.log を使用できません。
+sim:$work/no-folder/frames.log: No such file or directory"
 
 # An invalid number is refused before any port is opened.
 err=$("$kavixctl" send --port "sim:$work/refused.log" X 12x4 2>&1)
 expect_eq "send invalid number exit status" "$?" 1
 expect_eq "send invalid number message" "$err" "曲番号が不正です。"
 [ -e "$work/refused.log" ] && fail "a refused number reached the unit"
+
+# A catalogue folder named in Japanese, or in characters that Shift-JIS
+# cannot write, reads as the samples do.
+for name in "カラオケ" "🎤 ¥100%"; do
+  mkdir -p "$work/$name"
+  cp "$samples"/*.dat "$work/$name/"
+  out=$("$kavixctl" catalogue "$work/$name")
+  expect_eq "catalogue in $name exit status" "$?" 0
+  expect_eq "catalogue in $name" "$out" "$(cat "$sample_expected")"
+done
+err=$("$kavixctl" catalogue "$work/カラオケ🎤" 2>&1 >/dev/null)
+expect_eq "missing catalogue folder named in full" "$err" \
+  "ファイル $work/カラオケ%F0%9F%8E%A4/xatl1.dat が開けません"
+
+# Output that cannot be written is an error, reported.
+for args in "catalogue $samples" "catalogue $samples --stats" "frame X 1234" "--version"; do
+  # shellcheck disable=SC2086
+  err=$("$kavixctl" $args 2>&1 >/dev/full)
+  expect_eq "$args to a full disk exit status" "$?" 1
+  expect_eq "$args to a full disk message" "$err" \
+    "kavixctl: cannot write the output: No space left on device"
+done
 
 # --version prints the project's version.
 out=$("$kavixctl" --version)

@@ -27,14 +27,15 @@ std::string Printable(std::string_view bytes)
 
 } // namespace
 
-CatalogueDir::CatalogueDir()
+CatalogueDir::CatalogueDir(std::string_view name)
 {
     static std::atomic<int> counter { 0 };
     const auto base = std::filesystem::temp_directory_path();
-    m_path = (base
+    m_root = (base
         / ("kavix-catalogue-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
                  .string();
-    std::filesystem::remove_all(m_path);
+    m_path = name.empty() ? m_root : m_root + "/" + std::string(name);
+    std::filesystem::remove_all(m_root);
     std::filesystem::create_directories(m_path);
 }
 
@@ -43,7 +44,7 @@ CatalogueDir::~CatalogueDir()
     std::error_code ignored;
     std::filesystem::permissions(
         m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(m_path, ignored);
+    std::filesystem::remove_all(m_root, ignored);
 }
 
 std::string CatalogueDir::FilePath(int maker) const

@@ -9,10 +9,11 @@
 #include "RecordingFeedback.h"
 #include "catalogue/Catalogue.h"
 
-// A data directory of its own for each test, removed afterwards.
+// A data directory of its own for each test, removed afterwards; with a
+// name (file-system bytes), a folder of that name inside it.
 class CatalogueDir {
 public:
-    CatalogueDir();
+    explicit CatalogueDir(std::string_view name = {});
     ~CatalogueDir();
     CatalogueDir(const CatalogueDir&) = delete;
     CatalogueDir& operator=(const CatalogueDir&) = delete;
@@ -25,6 +26,7 @@ public:
     void WriteAll(const std::array<std::string, 7>& contents) const;
 
 private:
+    std::string m_root;
     std::string m_path;
 };
 

@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <random>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "CatalogueFixture.h"
+#include "text/FilePath.h"
 #include "text/StringTable.h"
 
 namespace {
@@ -78,16 +80,88 @@ TEST(CatalogueLoad, ProgressEverySeventeenthRecordAcrossFiles)
     EXPECT_TRUE(loaded.feedback.messages.empty());
 }
 
-TEST(CatalogueLoad, FileThatIsADirectoryCannotBeOpened)
+struct NotAFileCase {
+    const char* name;
+    void (*make)(const std::string& path);
+};
+
+void PrintTo(const NotAFileCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class CatalogueNotAFileTest : public testing::TestWithParam<NotAFileCase> { };
+
+// What is not a regular file cannot be opened as a catalogue file, and is
+// not waited for: a FIFO without a writer would block the open for ever, a
+// link to /dev/zero would fill the memory.
+TEST_P(CatalogueNotAFileTest, CannotBeOpened)
 {
     CatalogueDir dir;
     dir.WriteAll({ Lines('a', 2), Lines('b', 2) });
     std::filesystem::remove(dir.FilePath(1));
-    std::filesystem::create_directory(dir.FilePath(1));
+    GetParam().make(dir.FilePath(1));
     const Loaded loaded = LoadFrom(dir);
     EXPECT_EQ(loaded.feedback.messages, std::vector<std::string> { CannotOpen(dir.FilePath(1)) });
     EXPECT_EQ(loaded.catalogue.SlotCount(), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CatalogueNotAFileTest,
+    testing::Values(NotAFileCase { "Directory",
+                        [](const std::string& path) { std::filesystem::create_directory(path); } },
+        NotAFileCase { "FifoWithoutWriter",
+            [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); } },
+        NotAFileCase { "LinkToDevZero",
+            [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); } }),
+    [](const testing::TestParamInfo<NotAFileCase>& row) { return row.param.name; });
+
+TEST(CatalogueLoad, LinkToARegularFileIsRead)
+{
+    CatalogueDir dir;
+    dir.WriteAll({ Lines('a', 2), Lines('b', 2) });
+    std::filesystem::rename(dir.FilePath(1), dir.Path() + "/elsewhere");
+    std::filesystem::create_symlink("elsewhere", dir.FilePath(1));
+    const Loaded loaded = LoadFrom(dir);
+    EXPECT_TRUE(loaded.feedback.messages.empty());
+    EXPECT_EQ(loaded.catalogue.SlotCount(), 4);
+}
+
+struct FolderCase {
+    const char* name;
+    std::string folder; // as the file system names it
+};
+
+void PrintTo(const FolderCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class CatalogueFolderTest : public testing::TestWithParam<FolderCase> { };
+
+// The program keeps the folder's path in Shift-JIS; the files are opened
+// under their file-system names.
+TEST_P(CatalogueFolderTest, ReadFromTheFolderItsPathNames)
+{
+    CatalogueDir dir(GetParam().folder);
+    dir.WriteAll({ Lines('a', 2), Lines('b', 3) });
+    RecordingFeedback feedback;
+    Catalogue catalogue;
+    LoadCatalogue(FilePath::FromFileSystem(dir.Path()), feedback, catalogue);
+    EXPECT_EQ(feedback.messages, std::vector<std::string> {});
+    EXPECT_EQ(catalogue.SlotCount(), 5);
+}
+
+std::string Utf8(std::u8string_view text)
+{
+    return std::string(text.begin(), text.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, CatalogueFolderTest,
+    testing::Values(FolderCase { "Japanese", Utf8(u8"カラオケ") },
+        FolderCase { "SecondByte5C", Utf8(u8"表ソ") },
+        FolderCase { "NotInCodePage932", Utf8(u8"🎤한") }, FolderCase { "YenSign", Utf8(u8"¥100") },
+        FolderCase { "PercentSign", "100%41" }),
+    [](const testing::TestParamInfo<FolderCase>& row) { return row.param.name; });
 
 TEST(CatalogueLoad, UnreadableFileCannotBeOpened)
 {

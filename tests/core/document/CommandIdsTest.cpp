@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "document/CommandIds.h"
 
 namespace {
@@ -39,13 +41,22 @@ TEST(CommandIds, AreTheResourcesNumbers)
         { Cmd::Com3, 32806 },
         { Cmd::Com4, 32807 },
         { Cmd::Find, 32808 },
+        { Cmd::History, 32809 },
+        { Cmd::Rooms, 32810 },
+        { Cmd::Songbook, 32811 },
+        { Cmd::Filter, 32830 },
+        { Cmd::NumberColumn, 32831 },
         { Cmd::About, 57664 },
         { Cmd::Exit, 57665 },
         { Cmd::ToolBar, 59392 },
         { Cmd::StatusBar, 59393 },
     };
-    for (const auto& row : rows)
+    std::set<int> numbers;
+    for (const auto& row : rows) {
         EXPECT_EQ(row.id, row.number);
+        // Commands added on different branches must not share a number.
+        EXPECT_TRUE(numbers.insert(row.id).second) << row.id;
+    }
 }
 
 } // namespace

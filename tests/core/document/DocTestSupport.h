@@ -61,6 +61,7 @@ private:
             m_wire.push_back(byte);
             return m_unit.WriteByte(byte);
         }
+        bool Drain() override { return m_unit.Drain(); }
 
     private:
         SimulatedUnit m_unit;
@@ -75,9 +76,11 @@ class FakeView final : public SongListView {
 public:
     void FillList() override { ++m_fills; }
     int ColumnWidth(int column) const override { return m_widths.at(std::size_t(column)); }
+    bool NumberColumnShown() const override { return m_bNumberShown; }
 
     int m_fills = 0;
-    std::array<int, 4> m_widths { 135, 40, 200, 150 };
+    std::array<int, 5> m_widths { 135, 40, 200, 150, 70 };
+    bool m_bNumberShown = true;
 };
 
 // Dialogs answered by the test: each send dialog takes the next answer
@@ -103,7 +106,11 @@ public:
         record = *m_mltsysAnswer;
         return true;
     }
-    std::optional<std::string> ChooseFile() override { return m_chosenFile; }
+    std::optional<std::string> ChooseFile(std::string_view directory) override
+    {
+        m_chooseFileDirectories.emplace_back(directory);
+        return m_chosenFile;
+    }
     WindowRect MainWindowRect() const override { return m_rect; }
 
     std::deque<SendAnswer> m_answers;
@@ -111,6 +118,7 @@ public:
     std::optional<CMltsysInfo> m_mltsysAnswer;
     std::vector<int> m_mltsysOpened;
     std::optional<std::string> m_chosenFile;
+    std::vector<std::string> m_chooseFileDirectories;
     WindowRect m_rect { 10, 20, 810, 620 };
 };
 

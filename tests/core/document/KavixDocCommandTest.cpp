@@ -262,6 +262,9 @@ TEST_F(DocTest, DirectoryCommandCutsTheChosenPath)
     m_windows.m_chosenFile = "D:\\曲データ\\どれでも.dat";
     doc.OnCommand(Cmd::Directory);
     EXPECT_EQ(doc.m_strDataDir, "D:\\曲データ");
+    // The dialog opens where the catalogue is read from.
+    EXPECT_EQ(m_windows.m_chooseFileDirectories,
+        (std::vector<std::string> { "/opt/kavix/bin", "/opt/kavix/bin" }));
 }
 
 } // namespace

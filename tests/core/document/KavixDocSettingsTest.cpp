@@ -1,5 +1,6 @@
 // Japanese literals in this file are compiled to Shift-JIS bytes.
 
+#include <filesystem>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -7,6 +8,8 @@
 
 #include "DocTestSupport.h"
 #include "document/CommandIds.h"
+#include "text/FilePath.h"
+#include "text/StringTable.h"
 
 namespace {
 
@@ -35,8 +38,9 @@ TEST_F(DocSettingsTest, FirstExitWritesEveryKeyInOrder)
 {
     CKavixDoc& doc = Start();
     doc.m_pSongView = &m_view;
-    m_view.m_widths = { 135, 0, 200, 150 };
-    doc.OnOpenDocument("D:\\カラオケ\\xatl1.dat");
+    m_view.m_widths = { 135, 0, 200, 150, 70 };
+    m_view.m_bNumberShown = false;
+    doc.OnOpenDocument("/srv/カラオケ/xatl1.dat");
 
     // The frame's close writes the bars first, into the same pending save.
     doc.Settings().WriteInt("Global", "ShowToolBar", 1);
@@ -49,7 +53,7 @@ TEST_F(DocSettingsTest, FirstExitWritesEveryKeyInOrder)
         "ShowStatusBar=0\r\n"
         "Port=0\r\n"
         "Maker=-1\r\n"
-        "DataDir=D:\\カラオケ\r\n"
+        "DataDir=/srv/カラオケ\r\n"
         "Wnd_x=10\r\n"
         "Wnd_y=20\r\n"
         "Wnd_cx=800\r\n"
@@ -58,10 +62,12 @@ TEST_F(DocSettingsTest, FirstExitWritesEveryKeyInOrder)
         "Width2=0\r\n"
         "Width3=200\r\n"
         "Width4=150\r\n"
+        "Width5=70\r\n"
+        "ShowNumberColumn=0\r\n"
             + DefaultSystemSection(1) + DefaultSystemSection(2) + DefaultSystemSection(3)
             + DefaultSystemSection(4)
             + "[Recent File List]\r\n"
-              "File1=D:\\カラオケ\\xatl1.dat\r\n");
+              "File1=/srv/カラオケ/xatl1.dat\r\n");
 }
 
 TEST_F(DocSettingsTest, NoRecentListWithoutAnOpenedPath)
@@ -143,16 +149,32 @@ TEST_F(DocSettingsTest, WithoutWindowOrViewTheirKeysStayAsTheyWere)
     EXPECT_EQ(file.find("Width2"), std::string::npos);
 }
 
-TEST_F(DocSettingsTest, UnwritableSettingsKeepTheValuesInMemory)
+TEST_F(DocSettingsTest, UnwritableSettingsKeepTheValuesInMemoryAndSaySo)
 {
     TempDir::Write(m_dir.File("plain"), "");
     ProfileFile settings(m_dir.File("plain/kavix.INI"));
     CKavixDoc doc(settings, kProgram, m_feedback, m_ports, m_clock);
     doc.m_nMaker = 4;
+    testing::internal::CaptureStderr();
     doc.SaveSettings();
     doc.OnCloseDocument();
+    const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(doc.m_nMaker, 4);
     EXPECT_TRUE(m_feedback.messages.empty());
+    EXPECT_EQ(
+        m_feedback.statusTexts, std::vector<std::string>(2, std::string(Text::kStatusSaveFailed)));
+    const std::string line
+        = "kavix: the settings were not saved: " + m_dir.File("plain/kavix.INI") + ": ";
+    EXPECT_THAT(errors, testing::StartsWith(line));
+    EXPECT_NE(errors.find(line, line.size()), std::string::npos);
+}
+
+TEST_F(DocSettingsTest, SavedSettingsSayNothing)
+{
+    CKavixDoc& doc = Start();
+    doc.SaveSettings();
+    doc.OnCloseDocument();
+    EXPECT_TRUE(m_feedback.statusTexts.empty());
 }
 
 TEST_F(DocSettingsTest, OpenedPathGivesTheDataDirectory)
@@ -162,6 +184,19 @@ TEST_F(DocSettingsTest, OpenedPathGivesTheDataDirectory)
     EXPECT_EQ(doc.m_strDataDir, "D:\\曲");
     EXPECT_TRUE(doc.OnOpenDocument("data"));
     EXPECT_EQ(doc.m_strDataDir, "data");
+}
+
+// The directory stays as given; the recent-file list names the file in full.
+TEST_F(DocSettingsTest, RecentFileListHoldsTheFullPath)
+{
+    CKavixDoc& doc = Start();
+    doc.OnOpenDocument("曲/./xatl1.dat");
+    EXPECT_EQ(doc.m_strDataDir, "曲/.");
+    doc.OnCloseDocument();
+    const std::string full
+        = FilePath::FromFileSystem(std::filesystem::current_path().string()) + "/曲/xatl1.dat";
+    EXPECT_THAT(TempDir::Read(SettingsPath()),
+        testing::EndsWith("[Recent File List]\r\nFile1=" + full + "\r\n"));
 }
 
 // Values no writer of the program produces: taken as they are, never used

@@ -30,3 +30,10 @@ std::shared_ptr<const Catalogue> LoadSongs(
     LoadCatalogue(data, feedback, *catalogue);
     return catalogue;
 }
+
+std::shared_ptr<const SearchIndex> IndexOf(const Catalogue& catalogue)
+{
+    auto index = std::make_shared<SearchIndex>();
+    index->Build(catalogue);
+    return index;
+}

@@ -72,6 +72,7 @@ protected:
     void SetUp() override
     {
         catalogue = LoadSongs(dir, Songs());
+        index = IndexOf(*catalogue);
         StartServer();
     }
 
@@ -80,7 +81,7 @@ protected:
         server.SetRooms({ { 1, Sjis("桜の間"), kJoysound, 0, kJoyToken },
                             { 2, Sjis("ダムの間"), kDam, 1, kDamToken } },
             MltsysArray {});
-        server.SetCatalogue(catalogue);
+        server.SetCatalogue(catalogue, index);
         SongbookServer::Options options;
         options.address = kLoopback;
         options.port = 0;
@@ -138,6 +139,7 @@ protected:
 
     TempDir dir;
     std::shared_ptr<const Catalogue> catalogue;
+    std::shared_ptr<const SearchIndex> index;
     RequestBook book { nullptr, [] { return std::int64_t { 1700000000 }; } };
     std::atomic<std::int64_t> nowMs { 0 };
     SongbookServer server { book };
@@ -171,6 +173,40 @@ TEST_F(SongbookServerTest, SearchAndsItsWordsAndIgnoresTheCaseOfLetters)
         std::vector<std::string>({ "Etude 159" }));
     EXPECT_TRUE(Titles(Body(Get("/api/songs?q=etude%20violin"))).empty());
 }
+
+// The page's search matches as the list's filter does: readings, kana and
+// width folded, numbers with or without their hyphens, voiced sounds apart.
+struct MatchCase {
+    const char* name;
+    std::string query;
+    std::string token;
+    std::vector<std::string> titles;
+};
+
+void PrintTo(const MatchCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class SearchMatchTest : public SongbookServerTest,
+                        public ::testing::WithParamInterface<MatchCase> { };
+
+TEST_P(SearchMatchTest, FindsWhatTheListsFilterFinds)
+{
+    EXPECT_EQ(Titles(Body(Get("/api/songs?q=" + Encoded(GetParam().query), GetParam().token))),
+        GetParam().titles);
+}
+
+INSTANTIATE_TEST_SUITE_P(Queries, SearchMatchTest,
+    ::testing::Values(
+        MatchCase { "HiraganaFindsAKatakanaReading", "はやて", kJoyToken, { "ランスを掲げて" } },
+        MatchCase { "HalfWidthKatakana", "ﾗﾝｽ", kJoyToken, { "ランスを掲げて" } },
+        MatchCase { "FullWidthLettersAndDigits", "ＥＴＵＤＥ　１５９", kJoyToken, { "Etude 159" } },
+        MatchCase { "NumberOfTheRoomsMachine", "123456", kJoyToken, { "ランスを掲げて" } },
+        MatchCase { "NumberWithoutItsHyphen", "123456", kDamToken, { "ダムだけの歌" } },
+        MatchCase { "NumberWithItsHyphen", "1234-56", kDamToken, { "ダムだけの歌" } },
+        MatchCase { "VoicedSoundIsAnotherSound", "はやで", kJoyToken, {} }),
+    CaseName<MatchCase>);
 
 TEST_F(SongbookServerTest, SearchGivesFiftySongsAtATimeAndTellsWhetherMoreFollow)
 {
@@ -401,10 +437,13 @@ TEST_F(SongbookServerTest, QueryOfMoreThanAHundredCharactersIsRefused)
 
 TEST_F(SongbookServerTest, BeforeTheCatalogueIsLoadedSearchesAndRequestsGet503)
 {
-    server.SetCatalogue(nullptr);
+    server.SetCatalogue(nullptr, nullptr);
     EXPECT_EQ(Get("/api/songs?q=a")->status, 503);
     EXPECT_EQ(Post(RequestBody(0))->status, 503);
-    server.SetCatalogue(catalogue);
+    // The catalogue is loaded, its index still being built.
+    server.SetCatalogue(catalogue, nullptr);
+    EXPECT_EQ(Get("/api/songs?q=a")->status, 503);
+    server.SetCatalogue(catalogue, index);
     EXPECT_EQ(Get("/api/songs?q=a")->status, 200);
 }
 

@@ -68,9 +68,11 @@ TEST_F(Link, ReadyAtOnceSendsFrameWithPulseAndChecksStatus)
 {
     EXPECT_TRUE(link.Send(0, "X", "1234"));
 
+    // Each byte is drained before CTS is read for the next one.
     const Events expectedLog = { "open 0", "configure", "dtr 1", "rts 1", "rts 0", "rts 1",
-        "write 80", "write 38", "write 2E", "write D1", "write 10", "write 14", "write 17",
-        "write 18", "write 11", "write 17" };
+        "write 80", "drain", "write 38", "drain", "write 2E", "drain", "write D1", "drain",
+        "write 10", "drain", "write 14", "drain", "write 17", "drain", "write 18", "drain",
+        "write 11", "drain", "write 17", "drain" };
     EXPECT_EQ(script.log, expectedLog);
     EXPECT_EQ(feedback.events, Events({ Sending("X", "1234"), kCleared }));
     // Pulse 10 + 50 ms, the start byte alone, 50 ms, the rest back to back,
@@ -147,7 +149,8 @@ TEST_F(Link, SecondSendGivesOnlyThePulse)
     ASSERT_TRUE(link.Send(0, "X", "KD"));
 
     EXPECT_EQ(script.log,
-        Events({ "rts 0", "rts 1", "write 80", "write 33", "write 2E", "write D1", "write 03" }));
+        Events({ "rts 0", "rts 1", "write 80", "drain", "write 33", "drain", "write 2E", "drain",
+            "write D1", "drain", "write 03", "drain" }));
     EXPECT_EQ(feedback.events, Events({ Sending("X", "KD"), kCleared }));
 }
 
@@ -196,6 +199,14 @@ TEST_F(Link, PortThatCannotOpenIsReportedAndKept)
     EXPECT_EQ(link.Port(), 0);
 }
 
+TEST_F(Link, PortThatCannotOpenNamesTheDeviceAndTheReasonOnASecondLine)
+{
+    script.openFails = true;
+    script.openFailure = "/dev/ttyUSB0: Permission denied";
+    EXPECT_FALSE(link.Send(1, "X", "1234"));
+    EXPECT_EQ(feedback.events, Events({ CannotUse(1) + "\n/dev/ttyUSB0: Permission denied" }));
+}
+
 struct RefusalCase {
     const char* name;
     bool configureFails;
@@ -218,9 +229,11 @@ TEST_P(LinkRefusal, PortThatCannotCarryTheProtocolIsReportedAtOnce)
     script.linesFail = GetParam().linesFail;
     if (GetParam().ctsUnreadable)
         script.cts = [](int, std::int64_t) { return std::optional<bool>(); };
+    script.portFailure = "/dev/pts/9: Inappropriate ioctl for device";
 
     EXPECT_FALSE(link.Send(2, "X", "1234"));
-    EXPECT_EQ(feedback.events, Events({ CannotUse(2) }));
+    EXPECT_EQ(
+        feedback.events, Events({ CannotUse(2) + "\n/dev/pts/9: Inappropriate ioctl for device" }));
     EXPECT_EQ(script.log.back(), "close");
     EXPECT_TRUE(script.written.empty());
     EXPECT_EQ(clock.NowMs(), 0);
@@ -371,6 +384,55 @@ TEST_F(Link, PulseFailingOnReadyPortIsAbnormal)
     EXPECT_TRUE(script.written.empty());
     EXPECT_FALSE(link.IsOpen());
 }
+
+struct EndingCase {
+    const char* name;
+    // CTS at a time, given how many bytes the unit has received.
+    bool (*cts)(std::int64_t now, std::size_t received);
+    std::int64_t endAt; // the moment the program starts ending
+    Events events;
+    std::size_t written;
+};
+
+void PrintTo(const EndingCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class LinkEnding : public Link, public ::testing::WithParamInterface<EndingCase> { };
+
+// A termination signal in the middle of a send: the wait it falls into is
+// cut short, the link gives up with the port closed as after a failure and
+// shows no message, whatever step it was at.
+TEST_P(LinkEnding, EndingProgramCutsTheSendShortWithoutAMessage)
+{
+    const auto cts = GetParam().cts;
+    script.cts = [this, cts](int, std::int64_t now) { return cts(now, script.written.size()); };
+    clock.EndAt(GetParam().endAt);
+
+    EXPECT_FALSE(link.Send(0, "X", "1234"));
+    EXPECT_EQ(clock.NowMs(), GetParam().endAt);
+    EXPECT_EQ(feedback.events, GetParam().events);
+    EXPECT_EQ(script.written.size(), GetParam().written);
+    EXPECT_EQ(script.log.back(), "close");
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_FALSE(link.IsReady());
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, LinkEnding,
+    ::testing::Values(
+        EndingCase { "DuringTheReadyWait", [](std::int64_t, std::size_t) { return false; }, 2500,
+            { kInitialising, kCleared }, 0 },
+        EndingCase {
+            "DuringTheRtsPulse", [](std::int64_t, std::size_t) { return true; }, 5, {}, 0 },
+        EndingCase { "AfterTheStartByte", [](std::int64_t, std::size_t) { return true; }, 80,
+            { Sending("X", "1234"), kCleared }, 1 },
+        EndingCase { "WhileCtsHoldsAByteBack",
+            [](std::int64_t, std::size_t received) { return received != 1; }, 5000,
+            { Sending("X", "1234"), kCleared }, 1 },
+        EndingCase { "DuringTheStatusCheck", [](std::int64_t, std::size_t) { return true; }, 300,
+            { Sending("X", "1234"), kCleared }, kFrame1234.size() }),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(Link, DestructionClosesThePort)
 {

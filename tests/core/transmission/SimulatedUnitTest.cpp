@@ -87,6 +87,7 @@ private:
         {
             return m_count++ == m_drop ? true : m_unit->WriteByte(byte);
         }
+        bool Drain() override { return m_unit->Drain(); }
 
     private:
         std::unique_ptr<SerialPort> m_unit;
@@ -264,6 +265,53 @@ TEST(SimulatedUnit, BytesTakeTheirTimeOnTheWire)
         unit.WriteByte(0x00);
     // 96 bytes of 10 bits at 9600 baud.
     EXPECT_EQ(clock.NowMs(), 100);
+}
+
+// Within a frame a write returns at once, as into a FIFO; a drain after
+// each byte waits for that byte's time on the wire (about 1.04 ms).
+TEST(SimulatedUnit, DrainWaitsForTheBytesWritten)
+{
+    VirtualClock clock;
+    SimulatedUnit unit(clock);
+    unit.SetDtr(true);
+    unit.SetRts(true);
+    unit.SetRts(false);
+    unit.SetRts(true);
+    unit.WriteByte(0x80);
+    unit.Drain();
+    clock.Sleep(50);
+    std::vector<std::int64_t> drained;
+    for (const std::uint8_t byte : { 0x38, 0x2E, 0xD1, 0x10, 0x14, 0x17, 0x18, 0x11, 0x17 }) {
+        unit.WriteByte(byte);
+        unit.Drain();
+        drained.push_back(clock.NowMs());
+    }
+    EXPECT_EQ(drained, (std::vector<std::int64_t> { 52, 53, 54, 55, 56, 57, 58, 59, 60 }));
+    EXPECT_FALSE(unit.Faulted());
+    EXPECT_EQ(unit.Frames().size(), 1u);
+}
+
+// A log that can no longer be written (its folder gone) fails the frame,
+// which the link reports as an abnormal state.
+TEST(SimulatedUnit, LogThatCannotBeWrittenFailsTheFrame)
+{
+    const fs::path folder
+        = fs::temp_directory_path() / ("kavix-sim-gone-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string log = (folder / "frames.log").string();
+    VirtualClock clock;
+    RecordingFeedback feedback;
+    SimulatedOpener opener(clock, log);
+    CRcctl link(opener, clock, feedback);
+    std::string reason;
+    ASSERT_TRUE(SimulatedUnit(clock, log).CanLog(reason)) << reason;
+    fs::remove_all(folder);
+
+    EXPECT_FALSE(link.Send(0, "X", "1234"));
+    EXPECT_EQ(feedback.messages, std::vector<std::string> { Text::kMsgAbnormal });
+
+    EXPECT_FALSE(SimulatedUnit(clock, log).CanLog(reason));
+    EXPECT_EQ(reason, "No such file or directory");
 }
 
 } // namespace

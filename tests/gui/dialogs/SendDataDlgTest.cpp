@@ -157,6 +157,52 @@ TEST(SendDataDlgTest, MakerListHoldsTheSevenMakers)
         EXPECT_EQ(maker->itemText(i), Screen(expected[i])) << i;
 }
 
+struct FocusCase {
+    const char* name;
+    const char* number;
+    int maker;
+    const char* focused; // object name
+};
+
+void PrintTo(const FocusCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class SendDataDlgFocus : public ::testing::TestWithParam<FocusCase> { };
+
+// With a number to send, Enter sends it; with none, what the user types at
+// once goes into the number field.
+TEST_P(SendDataDlgFocus, OpensWithTheFocusWhereTheUserGoesOn)
+{
+    SendDialogData data;
+    data.m_strNumber = GetParam().number;
+    data.m_nMaker = GetParam().maker;
+    CSendDataDlg dlg(data);
+    dlg.open();
+    ASSERT_NE(dlg.focusWidget(), nullptr);
+    EXPECT_EQ(dlg.focusWidget()->objectName(), GetParam().focused);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SendDataDlgFocus,
+    ::testing::Values(FocusCase { "NumberFromTheList", "1234", kDam, "ok" },
+        FocusCase { "DirectEntry", "", kX2000, "number" },
+        FocusCase { "DirectEntryForAnIntegratedSystem", "", 33, "number" },
+        FocusCase { "SystemSongWithoutANumberForItsSlots", "", 22, "number" }),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(SendDataDlgTest, DirectEntryTakesWhatIsTypedAtOnceAndEnterSendsIt)
+{
+    SendDialogData data;
+    data.m_nMaker = kX2000;
+    CSendDataDlg dlg(data);
+    dlg.open();
+    QTest::keyClicks(dlg.focusWidget(), "kd");
+    QTest::keyClick(dlg.focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(data.m_strNumber, "KD");
+}
+
 TEST(SendDataDlgTest, OkHasTheFocusSoEnterSendsAtOnce)
 {
     SendDialogData data;
@@ -273,6 +319,30 @@ TEST(SendDataDlgTest, LongerNumberFromTheCatalogueIsSentWhole)
     EXPECT_EQ(ControlsOf(dlg).number->text(), "12345678901234567890");
     dlg.accept();
     EXPECT_EQ(data.m_strNumber, "12345678901234567890");
+}
+
+// Shown whole, a longer number never grows by typing, and once it is typed
+// over, the field takes fifteen characters again.
+TEST(SendDataDlgTest, TypingNeverTakesTheNumberPastFifteenCharacters)
+{
+    SendDialogData data;
+    data.m_strNumber = "12345678901234567890";
+    data.m_nMaker = kDam;
+    CSendDataDlg dlg(data);
+    dlg.open();
+    QLineEdit* number = ControlsOf(dlg).number;
+    number->setFocus();
+    number->end(false);
+
+    QTest::keyClicks(number, "5");
+    EXPECT_EQ(number->text(), "12345678901234567890");
+    QTest::keyClick(number, Qt::Key_Backspace);
+    QTest::keyClicks(number, "56");
+    EXPECT_EQ(number->text(), "1234567890123456789");
+
+    number->selectAll();
+    QTest::keyClicks(number, "ABCDEFGHIJKLMNOPQRS");
+    EXPECT_EQ(number->text(), "ABCDEFGHIJKLMNO");
 }
 
 TEST(SendDataDlgTest, NumberBytesThatAreNoCharacterSurviveAnUntouchedOk)

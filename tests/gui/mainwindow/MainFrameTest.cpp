@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QMenu>
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <ostream>
 #include <set>
@@ -76,7 +78,11 @@ protected:
     bool CheckedAfterOpening(int id) const
     {
         emit MenuOf(id)->aboutToShow();
-        return frame->CommandAction(id)->isChecked();
+        const QAction* action = frame->CommandAction(id);
+        // An item that is off is drawn without a box: only a check mark on
+        // the item that is on.
+        EXPECT_EQ(action->isCheckable(), action->isChecked()) << id;
+        return action->isChecked();
     }
     QString Key(const char* key) const
     {
@@ -160,6 +166,8 @@ TEST_F(MainFrameTest, MenuBarHoldsEveryItemWithItsTextAndCommandInOrder)
         { viewMenu, 0, "-" },
         { viewMenu, Cmd::ToolBar, Screen("ﾂｰﾙ ﾊﾞｰ(&T)") },
         { viewMenu, Cmd::StatusBar, Screen("ｽﾃｰﾀｽ ﾊﾞｰ(&S)") },
+        { viewMenu, Cmd::NumberColumn, Screen("曲番号の列(&N)") },
+        { viewMenu, Cmd::History, Screen("送信履歴(&H)") },
         { settingsMenu, Cmd::EditSystem1, Screen("統合システム(&1)") },
         { settingsMenu, Cmd::EditSystem2, Screen("統合システム(&2)") },
         { settingsMenu, Cmd::EditSystem3, Screen("統合システム(&3)") },
@@ -232,6 +240,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, CommandPromptTest,
         PromptRow { Cmd::SaveSettings, "設定の保存", "保存" },
         PromptRow { Cmd::ToolBar, "ﾂｰﾙ ﾊﾞｰの表示/非表示", "ﾂｰﾙ ﾊﾞｰの表示/非表示" },
         PromptRow { Cmd::StatusBar, "ｽﾃｰﾀｽ ﾊﾞｰの表示/非表示", "ｽﾃｰﾀｽ ﾊﾞｰの表示/非表示" },
+        PromptRow { Cmd::History, "送信履歴の表示/非表示", "送信履歴" },
         PromptRow { Cmd::ChangeMaker, "メーカーの変更", "" },
         PromptRow { Cmd::Rooms, "お部屋ごとの機種・通信ポートとQRコード", "ルーム設定" },
         PromptRow {
@@ -353,7 +362,7 @@ TEST_F(MainFrameTest, CommandsGoToTheViewThenTheDocumentThenTheFrameThenTheAppli
 TEST_F(MainFrameTest, AcceleratorsSendTheirCommands)
 {
     Start();
-    viewHandles = { Cmd::DirectSend, Cmd::Find, Cmd::ChangeMaker };
+    viewHandles = { Cmd::DirectSend, Cmd::Find, Cmd::ChangeMaker, Cmd::Filter };
     frame->show();
     QApplication::setActiveWindow(frame.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
@@ -361,7 +370,9 @@ TEST_F(MainFrameTest, AcceleratorsSendTheirCommands)
     QTest::keyClick(frame.get(), Qt::Key_D, Qt::ControlModifier);
     QTest::keyClick(frame.get(), Qt::Key_F, Qt::ControlModifier);
     QTest::keyClick(frame.get(), Qt::Key_I, Qt::ControlModifier);
-    EXPECT_EQ(viewIds, std::vector<int>({ Cmd::DirectSend, Cmd::Find, Cmd::ChangeMaker }));
+    QTest::keyClick(frame.get(), Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(
+        viewIds, std::vector<int>({ Cmd::DirectSend, Cmd::Find, Cmd::ChangeMaker, Cmd::Filter }));
 }
 
 // --- Bars, their keys and the close ----------------------------------------
@@ -432,9 +443,9 @@ TEST_F(MainFrameTest, FirstExitWritesTheBarKeysFirstThenTheDocumentsKeys)
 
     ASSERT_TRUE(frame->close());
 
-    std::vector<std::string> expected
-        = { "[Global]", "ShowToolBar", "ShowStatusBar", "Port", "Maker", "DataDir", "Wnd_x",
-              "Wnd_y", "Wnd_cx", "Wnd_cy", "Width1", "Width2", "Width3", "Width4" };
+    std::vector<std::string> expected = { "[Global]", "ShowToolBar", "ShowStatusBar", "Port",
+        "Maker", "DataDir", "Wnd_x", "Wnd_y", "Wnd_cx", "Wnd_cy", "Width1", "Width2", "Width3",
+        "Width4", "Width5", "ShowNumberColumn" };
     for (int system = 1; system <= 4; ++system) {
         expected.push_back("[Mltsys" + std::to_string(system) + "]");
         expected.push_back("Type");
@@ -495,6 +506,31 @@ TEST_F(MainFrameTest, LogOffSavesTheDocumentButLeavesTheBarKeys)
     frame->close();
     EXPECT_EQ(Key("Maker"), "5");
     EXPECT_EQ(Key("ShowToolBar"), "0");
+}
+
+// A close the window system sends, as when the user clicks the close box.
+void CloseFromTheWindowSystem(QWidget& window)
+{
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    QApplication::instance()->notify(&window, &close);
+}
+
+TEST_F(MainFrameTest, CancelledLogOffThenTheUsersCloseSavesEverything)
+{
+    Start("ShowToolBar=1\r\nMaker=1\r\n");
+    frame->show();
+    frame->CloseDocumentAsLogOff();
+    EXPECT_EQ(Key("Maker"), "1");
+
+    // The log-off was cancelled; the user hides the tool bar with the mouse
+    // and closes the window with its close box, without any command.
+    frame->ToolBar()->hide();
+    doc->m_nMaker = 6;
+    CloseFromTheWindowSystem(*frame);
+    EXPECT_EQ(Key("ShowToolBar"), "0");
+    EXPECT_EQ(Key("ShowStatusBar"), "1");
+    EXPECT_EQ(Key("Maker"), "6");
 }
 
 TEST_F(MainFrameTest, CloseWhileTheLinkWaitsHappensAfterTheWait)
@@ -604,10 +640,22 @@ TEST(GuiClockTest, SleepWaitsItsTimeWhileTimersAndPaintingGoOn)
     QTimer::singleShot(5, qApp, [&timerRan] { timerRan = true; });
     const std::int64_t start = clock.NowMs();
     EXPECT_FALSE(clock.IsWaiting());
-    clock.Sleep(40);
+    EXPECT_TRUE(clock.Sleep(40));
     EXPECT_GE(clock.NowMs() - start, 40);
     EXPECT_TRUE(timerRan);
     EXPECT_FALSE(clock.IsWaiting());
+}
+
+TEST(GuiClockTest, AbandonEndsTheRunningWaitAndEveryLaterOne)
+{
+    GuiClock clock;
+    QTimer::singleShot(20, qApp, [&clock] { clock.Abandon(); });
+    const std::int64_t start = clock.NowMs();
+    EXPECT_FALSE(clock.Sleep(40000));
+    EXPECT_LT(clock.NowMs() - start, 1000);
+    EXPECT_FALSE(clock.IsWaiting());
+    EXPECT_FALSE(clock.Sleep(1000));
+    EXPECT_LT(clock.NowMs() - start, 1000);
 }
 
 TEST(GuiClockTest, SleepStillWaitsOnceTheProgramIsEnding)
@@ -617,7 +665,7 @@ TEST(GuiClockTest, SleepStillWaitsOnceTheProgramIsEnding)
     QTimer::singleShot(0, qApp, [&clock, &waited] {
         QCoreApplication::exit(0);
         const std::int64_t start = clock.NowMs();
-        clock.Sleep(30);
+        EXPECT_TRUE(clock.Sleep(30));
         waited = clock.NowMs() - start;
     });
     QCoreApplication::exec();

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <fstream>
 #include <map>
@@ -38,7 +39,11 @@ public:
 
 class StillClock final : public Clock {
 public:
-    void Sleep(int ms) override { now += ms; }
+    bool Sleep(int ms) override
+    {
+        now += ms;
+        return true;
+    }
     std::int64_t NowMs() override { return now; }
     std::int64_t now = 0;
 };
@@ -53,7 +58,7 @@ public:
         return false;
     }
     bool RunMltsysDialog(int, CMltsysInfo&) override { return false; }
-    std::optional<std::string> ChooseFile() override { return std::nullopt; }
+    std::optional<std::string> ChooseFile(std::string_view) override { return std::nullopt; }
     WindowRect MainWindowRect() const override { return {}; }
     std::vector<std::string> titles;
 };
@@ -221,14 +226,53 @@ INSTANTIATE_TEST_SUITE_P(Refills, KavixViewRefillTest,
         RefillCase { "NoShownSongFollows", "SongE", "" }),
     [](const testing::TestParamInfo<RefillCase>& row) { return std::string(row.param.name); });
 
+// Loading on a worker thread: the event loop goes on turning (a timer
+// fires, the window could paint), the progress reaches the status line, and
+// a change of machine meanwhile is what the list shows once it is there.
+TEST_F(KavixViewTest, EventLoopTurnsWhileTheCatalogueLoads)
+{
+    // Enough lines that the load takes a while longer than one turn.
+    {
+        std::ofstream file(Path("jatl1.dat"), std::ios::binary);
+        for (int song = 0; song < 50000; ++song)
+            file << "k" << song << "\tWork\tOP\tSong" << song << "\tSinger\t" << song << "\r\n";
+    }
+    Make("[Global]\nMaker=1\n");
+    int ticks = 0;
+    int ticksWhenLoaded = -1;
+    QTimer ticker;
+    ticker.setInterval(0);
+    QObject::connect(&ticker, &QTimer::timeout, &ticker, [&ticks] { ++ticks; });
+    QObject::connect(
+        view.get(), &CKavixView::catalogueLoaded, view.get(), [&] { ticksWhenLoaded = ticks; });
+    ticker.start();
+
+    view->StartLoading();
+    ASSERT_TRUE(view->IsLoading());
+    doc->m_nMaker = 3;
+    view->FillList();
+    EXPECT_EQ(view->RowCount(), 0);
+    EXPECT_TRUE(view->OnCommand(Cmd::Find));
+    EXPECT_EQ(view->FindBar(), nullptr);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticksWhenLoaded >= 0; }, 10000));
+    EXPECT_GT(ticksWhenLoaded, 0);
+    EXPECT_FALSE(view->IsLoading());
+    EXPECT_EQ(view->RowCount(), 50000);
+    EXPECT_EQ(doc->m_pSongView, view.get());
+    ASSERT_GE(feedback.statusTexts.size(), 2u);
+    EXPECT_EQ(feedback.statusTexts.front().rfind("\x93\xC7\x8D\x9E\x92\x86", 0), 0u) << "読込中";
+    EXPECT_EQ(feedback.statusTexts.back(), " ");
+}
+
 TEST_F(KavixViewTest, ColumnWidthsFromSettingsWithDefaults)
 {
     Make("[Global]\nMaker=0\nWidth2=77\nWidth4=10\n");
     view->FillList();
-    EXPECT_EQ(view->Header()->count(), 4);
+    EXPECT_EQ(view->Header()->count(), 5);
     EXPECT_EQ((std::vector<int> { view->ColumnWidth(0), view->ColumnWidth(1), view->ColumnWidth(2),
-                  view->ColumnWidth(3) }),
-        (std::vector<int> { 135, 77, 200, 10 }));
+                  view->ColumnWidth(3), view->ColumnWidth(4) }),
+        (std::vector<int> { 135, 77, 200, 10, 70 }));
 }
 
 TEST_F(KavixViewTest, EnterConfirmsSelectedSongsInRowOrder)

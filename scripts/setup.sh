@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build git python3 clang-format
   qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-dev
   fonts-ipafont-gothic
 )
 

@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         start = end + 2;
     }
 
-    auto slots = ranker.Slots(records);
+    auto slots = ranker.Slots();
     Check(slots.size() == count);
     HeapSort(slots.data(), count);
     for (std::size_t k = 1; k < count; ++k) {

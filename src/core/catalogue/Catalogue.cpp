@@ -199,7 +199,7 @@ void LoadCatalogue(const std::string& dataDir, Feedback& feedback, Catalogue& ca
 
     // The slot array is made once, at its final size, when every record has
     // been read and ranked: nothing grows by a fixed step.
-    storage->slots = ranker.Slots(storage->records);
+    storage->slots = ranker.Slots();
     HeapSort(storage->slots.data(), count);
     MergeEqualNeighbours(storage->slots.data(), count, storage->records);
 

@@ -116,49 +116,44 @@ public:
         }
     }
 
-    // The number of the song with these order bytes, which lie at place and
-    // have this hash.
-    std::uint32_t Find(std::string_view order, std::uint64_t place, std::uint64_t hash)
+    // A record as the lookup sees it: its order bytes, where they lie, their
+    // hash, and the size of its sort key.
+    struct Sighting {
+        std::string_view order;
+        std::uint64_t place = 0;
+        std::uint64_t hash = 0;
+        std::size_t keySize = 0;
+    };
+
+    // The number of the song of this record.
+    std::uint32_t Find(const Sighting& record)
     {
-        const auto tag = static_cast<std::uint32_t>(hash >> 32);
-        for (std::size_t slot = SlotOf(hash);; slot = (slot + 1) & m_nMask) {
+        const auto tag = static_cast<std::uint32_t>(record.hash >> 32);
+        for (std::size_t slot = SlotOf(record.hash);; slot = (slot + 1) & m_nMask) {
             const Entry& entry = m_table[slot];
             if (entry.song == kFree)
-                return Add(place, order.size(), tag, slot);
-            if (entry.tag == tag && entry.size == order.size()
-                && std::memcmp(Kept(entry.place), order.data(), entry.size) == 0)
+                return Add(record, tag, slot);
+            if (entry.tag == tag && entry.size == record.order.size()
+                && std::memcmp(Kept(entry.place), record.order.data(), entry.size) == 0)
                 return entry.song;
         }
     }
 
     // Per song number, the song's rank: its position in catalogue order.
-    // songOf holds each record's song number. Ends the lookups.
-    template <class SongNumbers>
-    LargeVector<std::uint32_t> Ranks(const RecordStore& records, const SongNumbers& songOf)
+    // Ends the lookups.
+    LargeVector<std::uint32_t> Ranks()
     {
         m_table = LargeVector<Entry>();
-        // Songs are numbered in order of first sight, so the records in
-        // reading order meet each song first at the record it was numbered
-        // by.
+        // The songs in one piece for the sort, their blocks let go as they
+        // are copied.
         LargeVector<Song> songs;
-        songs.reserve(m_nSongs);
-        constexpr std::size_t kAhead = 16;
-        for (std::size_t index = 0; index < songOf.size() && songs.size() < m_nSongs; ++index) {
-            // A song number not met yet is a first sight, whose record and
-            // then line are read.
-            if (index + 2 * kAhead < songOf.size() && songOf[index + 2 * kAhead] >= songs.size())
-                AskForLine(&records[static_cast<std::uint32_t>(index + 2 * kAhead)]);
-            if (index + kAhead < songOf.size() && songOf[index + kAhead] >= songs.size())
-                AskForLine(records[static_cast<std::uint32_t>(index + kAhead)].OrderBytes().data());
-            if (songOf[index] != songs.size())
-                continue;
-            const CSongData& song = records[static_cast<std::uint32_t>(index)];
-            const std::string_view order = song.OrderBytes();
-            songs.push_back({ 0, order.data(), static_cast<std::uint32_t>(songs.size()),
-                static_cast<std::uint32_t>(order.size()),
-                static_cast<std::uint32_t>(song.Text(0).size()),
-                static_cast<std::uint32_t>(CategoryRank(song.Text(2))) });
+        songs.reserve(m_songs.size());
+        for (std::size_t song = 0; song < m_songs.size(); ++song) {
+            songs.push_back(m_songs[song]);
+            if ((song + 1) % decltype(m_songs)::kBlockSize == 0)
+                m_songs.ReleaseBefore(song + 1);
         }
+        m_songs = {};
         SortSongs(songs.data(), songs.data() + songs.size());
         LargeVector<std::uint32_t> rankOf(songs.size());
         for (std::size_t rank = 0; rank < songs.size(); ++rank)
@@ -259,14 +254,23 @@ private:
         return m_files[place >> kOffsetBits] + (place & ((std::uint64_t { 1 } << kOffsetBits) - 1));
     }
 
-    std::uint32_t Add(std::uint64_t place, std::size_t size, std::uint32_t tag, std::size_t slot)
+    std::uint32_t Add(const Sighting& record, std::uint32_t tag, std::size_t slot)
     {
-        const std::uint32_t number = m_nSongs++;
-        m_table[slot] = { place, static_cast<std::uint16_t>(size), tag, number };
+        const auto number = static_cast<std::uint32_t>(m_songs.size());
+        const auto size = static_cast<std::uint16_t>(record.order.size());
+        m_table[slot] = { record.place, size, tag, number };
+        // What the sort needs of the song is at hand now, with the line: the
+        // category's rank from its first two bytes, after the sort key's NUL.
+        std::string_view category
+            = record.order.substr(std::min(record.keySize + 1, record.order.size()));
+        category = category.substr(0, std::min(category.find('\0'), std::size_t { 2 }));
+        m_songs.push_back(
+            { 0, record.order.data(), number, size, static_cast<std::uint32_t>(record.keySize),
+                static_cast<std::uint32_t>(CategoryRank(category)) });
         // At most three quarters full: a lookup probes a few neighbouring
         // slots, mostly within one cache line, and the table costs less than
         // a tenth of the memory of a catalogue of shared songs.
-        if (4 * std::size_t { m_nSongs } > 3 * m_table.size())
+        if (4 * m_songs.size() > 3 * m_table.size())
             Grow();
         return number;
     }
@@ -297,7 +301,8 @@ private:
     static constexpr std::size_t kFirstTableSize = 256;
     LargeVector<Entry> m_table = LargeVector<Entry>(kFirstTableSize);
     std::size_t m_nMask = kFirstTableSize - 1;
-    std::uint32_t m_nSongs = 0;
+    // 2^19 songs of 24 bytes fill six huge pages.
+    BlockArray<Song, 19> m_songs; // by song number
     std::vector<const char*> m_files;
 };
 
@@ -313,16 +318,10 @@ constexpr std::uint32_t kKeptAhead = 8;
 struct CatalogueRanker::State {
     static constexpr std::uint32_t kRing = 32;
     static_assert(kRing > kSlotAhead && kSlotAhead > kKeptAhead);
-    struct Waiting {
-        std::string_view order;
-        std::uint64_t place = 0;
-        std::uint64_t hash = 0;
-    };
-
     DistinctSongs songs;
-    std::array<Waiting, kRing> ring;
+    std::array<DistinctSongs::Sighting, kRing> ring;
     std::uint64_t added = 0; // records
-    BlockArray<std::uint32_t, 16> songOf; // per record whose lookup is done
+    BlockArray<std::uint32_t, 19> songOf; // per record whose lookup is done
 
     void Ask(std::uint64_t step)
     {
@@ -333,8 +332,7 @@ struct CatalogueRanker::State {
     void Look(std::uint64_t step)
     {
         if (step >= kSlotAhead && step - kSlotAhead < added) {
-            const Waiting& waiting = ring[(step - kSlotAhead) % kRing];
-            songOf.push_back(songs.Find(waiting.order, waiting.place, waiting.hash));
+            songOf.push_back(songs.Find(ring[(step - kSlotAhead) % kRing]));
         }
     }
 };
@@ -355,16 +353,17 @@ void CatalogueRanker::Add(const CSongData& song)
 {
     State& state = *m_pState;
     const std::uint64_t step = state.added++;
-    State::Waiting& waiting = state.ring[step % State::kRing];
-    waiting.order = song.OrderBytes();
-    waiting.place = state.songs.PlaceOf(waiting.order.data());
-    waiting.hash = state.songs.Hash(waiting.order);
-    state.songs.AskForSlot(waiting.hash);
+    DistinctSongs::Sighting& record = state.ring[step % State::kRing];
+    record.order = song.OrderBytes();
+    record.place = state.songs.PlaceOf(record.order.data());
+    record.hash = state.songs.Hash(record.order);
+    record.keySize = static_cast<std::uint16_t>(song.Text(0).size());
+    state.songs.AskForSlot(record.hash);
     state.Ask(step);
     state.Look(step);
 }
 
-LargeVector<CatalogueSlot> CatalogueRanker::Slots(const RecordStore& records)
+LargeVector<CatalogueSlot> CatalogueRanker::Slots()
 {
     State& state = *m_pState;
     for (std::uint64_t step = state.added; step < state.added + kSlotAhead; ++step) {
@@ -373,13 +372,12 @@ LargeVector<CatalogueSlot> CatalogueRanker::Slots(const RecordStore& records)
     }
     // Each record's song number, then its rank; the song numbers go as the
     // slots come, so that the two are never both whole.
-    const LargeVector<std::uint32_t> rankOf = state.songs.Ranks(records, state.songOf);
-    constexpr std::size_t kReleaseEvery = std::size_t { 1 } << 16;
+    const LargeVector<std::uint32_t> rankOf = state.songs.Ranks();
     LargeVector<CatalogueSlot> slots;
     slots.reserve(state.songOf.size());
     for (std::size_t index = 0; index < state.songOf.size(); ++index) {
         slots.push_back({ static_cast<std::uint32_t>(index), rankOf[state.songOf[index]] });
-        if ((index + 1) % kReleaseEvery == 0)
+        if ((index + 1) % decltype(state.songOf)::kBlockSize == 0)
             state.songOf.ReleaseBefore(index + 1);
     }
     state.songOf = {};

@@ -24,11 +24,11 @@ public:
     // The records added from now on were read from this file text, which
     // must stay where it is until Slots has returned. At most eight files.
     void BeginFile(const char* text);
-    // The next record in reading order, the one after the last of records.
+    // The next record in reading order.
     void Add(const CSongData& song);
     // Slots 0 to n - 1 for the n records added, each with its rank. Ends
-    // the ranking: called once, after the last Add, with the records added.
-    LargeVector<CatalogueSlot> Slots(const RecordStore& records);
+    // the ranking: called once, after the last Add.
+    LargeVector<CatalogueSlot> Slots();
 
 private:
     struct State;

@@ -3,12 +3,13 @@
 #include <cstdint>
 
 #include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
 
-// Below this size the heap serves an array.
-constexpr std::size_t kOwnPagesFrom = std::size_t { 256 } << 10;
+std::size_t MappedSize(std::size_t bytes)
+{
+    return (bytes + kHugePageSize - 1) & ~(kHugePageSize - 1);
+}
 
 void* MapPages(std::size_t bytes)
 {
@@ -35,22 +36,19 @@ void* AllocateLarge(std::size_t bytes)
 {
     if (bytes < kOwnPagesFrom)
         return ::operator new(bytes);
-    if (bytes < kHugePageSize)
-        return MapPages(bytes);
-    // A 2 MiB boundary within a mapping 2 MiB longer; the pages before it
-    // and after the array go back at once.
-    auto* const mapped = static_cast<char*>(MapPages(bytes + kHugePageSize));
+    // Whole 2 MiB pages from a 2 MiB boundary within a mapping 2 MiB longer;
+    // the pages before and after them go back at once.
+    const std::size_t size = MappedSize(bytes);
+    auto* const mapped = static_cast<char*>(MapPages(size + kHugePageSize));
     const auto address = reinterpret_cast<std::uintptr_t>(mapped);
-    char* const data = mapped + (((address + kHugePageSize - 1) & ~(kHugePageSize - 1)) - address);
-    if (data != mapped)
-        ::munmap(mapped, static_cast<std::size_t>(data - mapped));
-    static const auto pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto end
-        = (reinterpret_cast<std::uintptr_t>(data) + bytes + pageSize - 1) & ~(pageSize - 1);
-    const auto mappedEnd = address + bytes + kHugePageSize;
-    if (end < mappedEnd)
-        ::munmap(reinterpret_cast<void*>(end), mappedEnd - end);
-    AdviseHugePages(data, bytes);
+    const auto head = static_cast<std::size_t>(
+        ((address + kHugePageSize - 1) & ~(kHugePageSize - 1)) - address);
+    if (head != 0)
+        ::munmap(mapped, head);
+    if (head != kHugePageSize)
+        ::munmap(mapped + head + size, kHugePageSize - head);
+    char* const data = mapped + head;
+    AdviseHugePages(data, size);
     return data;
 }
 
@@ -59,5 +57,5 @@ void FreeLarge(void* data, std::size_t bytes)
     if (bytes < kOwnPagesFrom)
         ::operator delete(data);
     else
-        ::munmap(data, bytes);
+        ::munmap(data, MappedSize(bytes));
 }

@@ -11,12 +11,14 @@
 // The catalogue's large arrays (file texts, records, the order's keys and
 // slots) get pages of their own from the system, which go back to it the
 // moment an array is freed; the heap would keep them, and a later phase of
-// the load would find them still counted. From 2 MiB on an array starts on
-// a 2 MiB boundary and asks for huge pages, so that a large catalogue costs
-// a few hundred page faults instead of tens of thousands. Pages never
-// written are never counted, so an array may be made at the largest size it
-// can reach. Small arrays come from the heap as usual.
+// the load would find them still counted. An array of its own pages takes
+// whole 2 MiB pages from a 2 MiB boundary and asks for huge pages, so that
+// a large catalogue costs a few hundred page faults instead of tens of
+// thousands. Pages never written are never counted, so an array may be made
+// at the largest size it can reach. Small arrays come from the heap as
+// usual.
 constexpr std::size_t kHugePageSize = std::size_t { 2 } << 20;
+constexpr std::size_t kOwnPagesFrom = std::size_t { 256 } << 10;
 
 // Asks for huge pages behind the whole 2 MiB pages within [data, data +
 // size), before they are first touched.
@@ -73,15 +75,19 @@ private:
     std::unique_ptr<char[], LargeBufferDeleter> m_pData;
 };
 
-// Elements appended one by one into blocks of 2^kBlockBits, so that growing
-// never copies a full array and never needs room for it twice. The first
-// block starts small and doubles until it has full size, so that a small
-// catalogue allocates little. Elements stay where they are once their block
-// is full; only the first block moves while it grows.
+// Elements appended one by one into blocks of 2^kBlockBits, whole huge
+// pages each, so that growing never copies a full array and never needs
+// room for it twice. The first block starts small and doubles while the
+// heap serves it, then takes full size, so that a small catalogue allocates
+// little. Elements stay where they are once their block is full; only the
+// first block moves while it grows.
 template <class T, unsigned kBlockBits> class BlockArray {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
 
 public:
+    static constexpr std::size_t kBlockSize = std::size_t { 1 } << kBlockBits;
+    static_assert(kBlockSize * sizeof(T) % kHugePageSize == 0);
+
     T& operator[](std::size_t index) { return Block(index >> kBlockBits)[index & kMask]; }
     const T& operator[](std::size_t index) const
     {
@@ -108,9 +114,8 @@ public:
     }
 
 private:
-    static constexpr std::size_t kBlockSize = std::size_t { 1 } << kBlockBits;
     static constexpr std::size_t kMask = kBlockSize - 1;
-    static constexpr std::size_t kFirstSize = kBlockSize < 256 ? kBlockSize : 256;
+    static constexpr std::size_t kFirstSize = 256;
 
     T* Block(std::size_t block) const { return reinterpret_cast<T*>(m_blocks[block].get()); }
 
@@ -121,10 +126,12 @@ private:
             m_nCapacity += m_blocks.size() == 1 ? kFirstSize : kBlockSize;
             return;
         }
-        LargeBuffer bigger(2 * m_nCapacity * sizeof(T));
+        const std::size_t capacity
+            = 2 * m_nCapacity * sizeof(T) < kOwnPagesFrom ? 2 * m_nCapacity : kBlockSize;
+        LargeBuffer bigger(capacity * sizeof(T));
         std::memcpy(bigger.get(), m_blocks[0].get(), m_nSize * sizeof(T));
         m_blocks[0] = std::move(bigger);
-        m_nCapacity *= 2;
+        m_nCapacity = capacity;
     }
 
     std::vector<LargeBuffer> m_blocks;

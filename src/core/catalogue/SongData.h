@@ -60,9 +60,9 @@ private:
     std::string_view OwnNumber() const;
 
     // The line, rearranged: the order bytes, then work title and singer,
-    // then the own number and a NUL. A line has at least one tab between
-    // any two of its texts, and the rearranged line needs one byte less for
-    // every text the line reaches, so it never outgrows the line.
+    // then the own number and a NUL. Each NUL stands where the line had a
+    // run of tabs (before the category, before the song title, before the
+    // number), so the rearranged line never outgrows the line.
     const char* m_pLine = nullptr;
     const RecordStore* m_pStore = nullptr;
     // Sort key, work title, category, song title, singer; every text lies
@@ -71,8 +71,8 @@ private:
     std::uint8_t m_nMaker = kNoMaker; // the maker of the own number, if any
     std::uint8_t m_nMakerMask = 0;
     // Once the merge has given this record numbers of other records: the
-    // slot where its run starts, which lists the records those numbers are
-    // their own number of.
+    // slot where its run starts; the slots from there name the records
+    // whose own numbers it has gained.
     std::uint32_t m_nMerged = kNotMerged;
 };
 

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev
   libsqlite3-dev
+  clang libclang-rt-dev
   fonts-ipafont-gothic
   # The guests' song book: its HTTP server, JSON, the rooms' QR codes; a
   # phone's browser for its end-to-end test.

@@ -1,6 +1,7 @@
 // Loading, sorting and merging generated catalogues.
 //
 //   catalogue_load_bench DIR [DIR ...]
+//   catalogue_load_bench --memory DIR
 //
 // For each data directory: the best wall time of three loads, the lines
 // accepted and records left, time per n log2 n. For the first directory,
@@ -9,6 +10,10 @@
 // it runs by default and with --parallel=1, the best of each; and the peak
 // memory of this process after its first load (measured before anything
 // else runs).
+//
+// With --memory, one load in a process of its own: its peak memory beside
+// the limit of twice the files plus 30 MiB, and what each accepted line
+// costs beyond the files' own bytes.
 
 #include <sys/resource.h>
 
@@ -65,22 +70,58 @@ double SortMilliseconds(const std::string& dir, const char* options)
     return Milliseconds(Clock::now() - start);
 }
 
-double FilesMegabytes(const std::string& dir)
+double FilesBytes(const std::string& dir)
 {
     std::uintmax_t bytes = 0;
     for (int maker = 0; maker < CSongData::kMakerCount; ++maker)
         bytes += std::filesystem::file_size(CatalogueFilePath(dir, maker));
-    return static_cast<double>(bytes) / (1024.0 * 1024.0);
+    return static_cast<double>(bytes);
+}
+
+constexpr double kMebibyte = 1024.0 * 1024.0;
+
+double FilesMegabytes(const std::string& dir)
+{
+    return FilesBytes(dir) / kMebibyte;
+}
+
+double PeakBytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) * 1024.0;
+}
+
+int MeasureMemory(const std::string& dir)
+{
+    Catalogue catalogue;
+    const double took = LoadMilliseconds(dir, catalogue);
+    const double peak = PeakBytes();
+    const double files = FilesBytes(dir);
+    const int lines = catalogue.SlotCount();
+    std::printf("%s: %d lines, %d records, load+sort+merge %.1f ms\n", dir.c_str(), lines,
+        catalogue.RecordCount(), took);
+    std::printf("%s: files %.1f MiB (%.1f MB), peak memory %.1f MiB (%.1f MB); limit 2 x files + "
+                "30 MiB = %.1f MiB\n",
+        dir.c_str(), files / kMebibyte, files / 1e6, peak / kMebibyte, peak / 1e6,
+        2 * files / kMebibyte + 30);
+    std::printf("%s: %.1f bytes per accepted line beyond the files' bytes, %.1f times the files\n",
+        dir.c_str(), (peak - files) / std::max(lines, 1), peak / files);
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fputs("usage: catalogue_load_bench DIR [DIR ...]\n", stderr);
+    if (argc < 2 || (std::string_view(argv[1]) == "--memory" && argc != 3)) {
+        std::fputs("usage: catalogue_load_bench DIR [DIR ...]\n"
+                   "       catalogue_load_bench --memory DIR\n",
+            stderr);
         return 2;
     }
+    if (std::string_view(argv[1]) == "--memory")
+        return MeasureMemory(argv[2]);
     // sort as it runs by default (a thread per core), and on one thread like
     // the program.
     const char* const sortOptions[] = { "", "--parallel=1" };
@@ -102,12 +143,10 @@ int main(int argc, char** argv)
                 lines = catalogue.SlotCount();
                 records = catalogue.RecordCount();
                 if (beside && round == 0) {
-                    rusage usage {};
-                    getrusage(RUSAGE_SELF, &usage);
-                    const double peak = static_cast<double>(usage.ru_maxrss) / 1024.0;
+                    const double peak = PeakBytes() / kMebibyte;
                     const double files = FilesMegabytes(dir);
-                    std::printf(
-                        "%s: files %.1f MB, peak memory %.1f MB (limit 2 x files + 30 = %.1f MB)\n",
+                    std::printf("%s: files %.1f MiB, peak memory %.1f MiB (limit 2 x files + 30 = "
+                                "%.1f MiB)\n",
                         dir.c_str(), files, peak, 2 * files + 30);
                 }
             }

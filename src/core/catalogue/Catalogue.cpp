@@ -101,13 +101,14 @@ constexpr std::size_t kRecordsAhead = 16;
 
 } // namespace
 
+// Once the catalogue is made, a slot that holds a record keeps in place of
+// its rank where the record's shown texts start.
 struct Catalogue::Storage {
     std::array<LargeBuffer, CSongData::kMakerCount> files;
     RecordStore records;
     LargeVector<CatalogueSlot> slots;
     std::vector<std::uint8_t> makerMasks;
     ShownTextBlocks shown;
-    LargeVector<std::uint32_t> shownStart; // per slot
     int recordCount = 0;
 };
 
@@ -128,7 +129,7 @@ const CSongData* Catalogue::At(int index) const
     if (index < 0 || index >= SlotCount())
         return nullptr;
     const CatalogueSlot& slot = m_pStorage->slots[static_cast<std::size_t>(index)];
-    return slot.record == CatalogueSlot::kEmpty ? nullptr : &m_pStorage->records[slot.record];
+    return slot.HoldsRecord() ? &m_pStorage->records[slot.record] : nullptr;
 }
 
 std::uint8_t Catalogue::MakerMask(int index) const
@@ -142,21 +143,22 @@ std::string_view Catalogue::ShownText(int index, int column) const
 {
     if (index < 0 || index >= SlotCount() || column < 0 || column >= ShownTextBlocks::kColumnCount)
         return {};
-    const std::uint32_t start = m_pStorage->shownStart[static_cast<std::size_t>(index)];
-    if (start != ShownTextBlocks::kNone)
-        return m_pStorage->shown.Text(start, column);
-    const CSongData* song = At(index);
-    return song ? song->Text(column + 1) : std::string_view();
+    const CatalogueSlot& slot = m_pStorage->slots[static_cast<std::size_t>(index)];
+    if (!slot.HoldsRecord())
+        return {};
+    if (slot.rank != ShownTextBlocks::kNone)
+        return m_pStorage->shown.Text(slot.rank, column);
+    return m_pStorage->records[slot.record].Text(column + 1);
 }
 
 void Catalogue::ShownTexts(int index, std::array<std::string_view, 4>& out) const
 {
-    const std::uint32_t start = index >= 0 && index < SlotCount()
-        ? m_pStorage->shownStart[static_cast<std::size_t>(index)]
-        : ShownTextBlocks::kNone;
-    if (start != ShownTextBlocks::kNone) {
-        m_pStorage->shown.Texts(start, out);
-        return;
+    if (index >= 0 && index < SlotCount()) {
+        const CatalogueSlot& slot = m_pStorage->slots[static_cast<std::size_t>(index)];
+        if (slot.HoldsRecord() && slot.rank != ShownTextBlocks::kNone) {
+            m_pStorage->shown.Texts(slot.rank, out);
+            return;
+        }
     }
     for (int column = 0; column < ShownTextBlocks::kColumnCount; ++column)
         out[static_cast<std::size_t>(column)] = ShownText(index, column);
@@ -184,6 +186,7 @@ void LoadCatalogue(const std::string& dataDir, Feedback& feedback, Catalogue& ca
             break;
         }
 
+        ranker.BeginFile(storage->files[index].get());
         CatalogueFileReader reader(storage->files[index].get(), size);
         while (count < kMaxRecords
             && storage->records.Slot(count).ReadRecord(reader, maker, storage->records)) {
@@ -206,22 +209,21 @@ void LoadCatalogue(const std::string& dataDir, Feedback& feedback, Catalogue& ca
     // Records and their lines lie in file order, scattered across memory in
     // catalogue order: a record is asked for well ahead, its line once the
     // record has had time to arrive.
-    storage->shownStart.assign(count, ShownTextBlocks::kNone);
     const auto recordAt = [&](std::size_t slot) -> const CSongData* {
-        const std::uint32_t record
-            = slot < count ? storage->slots[slot].record : CatalogueSlot::kEmpty;
-        return record == CatalogueSlot::kEmpty ? nullptr : &storage->records[record];
+        return slot < count && storage->slots[slot].HoldsRecord()
+            ? &storage->records[storage->slots[slot].record]
+            : nullptr;
     };
     for (std::size_t slot = 0; slot < count; ++slot) {
         if (const CSongData* ahead = recordAt(slot + kRecordsAhead))
             AskForLine(ahead);
         if (const CSongData* ahead = recordAt(slot + kRecordsAhead / 2))
             AskForLine(ahead->Text(1).data());
-        const std::uint32_t record = storage->slots[slot].record;
-        if (record != CatalogueSlot::kEmpty) {
-            const CSongData& song = storage->records[record];
+        CatalogueSlot& here = storage->slots[slot];
+        if (here.HoldsRecord()) {
+            const CSongData& song = storage->records[here.record];
             storage->makerMasks[slot] = song.MakerMask();
-            storage->shownStart[slot] = storage->shown.Append(song);
+            here.rank = storage->shown.Append(song);
             ++storage->recordCount;
         }
     }

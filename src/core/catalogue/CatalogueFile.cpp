@@ -44,7 +44,7 @@ CatalogueFileReader::CatalogueFileReader(char* data, std::size_t size)
         m_nSize = static_cast<std::size_t>(static_cast<const char*>(end) - data);
 }
 
-bool CatalogueFileReader::NextPiece(std::string_view& piece)
+bool CatalogueFileReader::NextPiece(std::span<char>& piece)
 {
     if (m_nPos >= m_nSize)
         return false;
@@ -60,7 +60,7 @@ bool CatalogueFileReader::NextPiece(std::string_view& piece)
         const auto at = static_cast<std::size_t>(static_cast<const char*>(lf) - start);
         if (at > 0 && start[at - 1] == '\r') {
             start[at - 1] = '\n';
-            piece = std::string_view(start, at);
+            piece = std::span<char>(start, at);
             m_nPos += at + 1;
             return true;
         }
@@ -68,7 +68,7 @@ bool CatalogueFileReader::NextPiece(std::string_view& piece)
             length = at + 1;
     }
     m_nPos += length;
-    piece = std::string_view(start, length);
+    piece = std::span<char>(start, length);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,9 +21,9 @@ public:
 
     // The next piece: a line with its LF, or the first 1022 bytes of a longer
     // line, whose rest comes as further pieces. Its text ends at its first NUL
-    // byte, as a C string's would; the reader of the piece applies that. False
-    // at the end of the file.
-    bool NextPiece(std::string_view& piece);
+    // byte, as a C string's would; the reader of the piece applies that. The
+    // caller may rewrite the piece's bytes. False at the end of the file.
+    bool NextPiece(std::span<char>& piece);
 
 private:
     char* m_pData;

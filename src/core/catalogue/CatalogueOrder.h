@@ -10,20 +10,10 @@
 #include "catalogue/RecordStore.h"
 #include "catalogue/SongData.h"
 
-// One slot of the catalogue array: a record and its rank in the catalogue
-// order (records that compare equal share a rank). Comparing ranks gives
-// every comparison of CompareSongs exactly, so the heap sort moves small
-// slots and never touches the texts.
-struct CatalogueSlot {
-    static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
-    std::uint32_t record = kEmpty;
-    std::uint32_t rank = 0;
-};
-
 // Ranks records as they are read, while their texts are at hand: records
 // that compare equal are found by a table of the distinct songs seen so far,
-// and at the end only the distinct songs are sorted, on their order
-// sequences eight bytes at a time.
+// which points at the first line of each, and at the end only the distinct
+// songs are sorted, on their order bytes eight bytes at a time.
 class CatalogueRanker {
 public:
     CatalogueRanker();
@@ -31,6 +21,9 @@ public:
     CatalogueRanker(const CatalogueRanker&) = delete;
     CatalogueRanker& operator=(const CatalogueRanker&) = delete;
 
+    // The records added from now on were read from this file text, which
+    // must stay where it is until Slots has returned. At most eight files.
+    void BeginFile(const char* text);
     // The next record in reading order.
     void Add(const CSongData& song);
     // Slots 0 to n - 1 for the n records added, each with its rank. Ends
@@ -53,5 +46,6 @@ void HeapSort(CatalogueSlot* slots, std::size_t n);
 // Each record equal to the one after it hands its numbers on and leaves an
 // empty slot: a run of equal songs collapses into its last record, and for a
 // maker that several records of the run have, the number nearest the start
-// of the run wins.
+// of the run wins. The slots must stay where they are for as long as the
+// records (see RecordStore::MergeRun).
 void MergeEqualNeighbours(CatalogueSlot* slots, std::size_t n, RecordStore& records);

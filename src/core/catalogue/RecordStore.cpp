@@ -1,65 +1,43 @@
 #include "catalogue/RecordStore.h"
 
-#include <new>
-#include <type_traits>
+#include <array>
 
-namespace {
-
-constexpr std::size_t kRecordBlockSize = std::size_t { 1 } << RecordStore::kBlockBits;
-
-} // namespace
-
-CSongData& RecordStore::Slot(std::uint32_t index)
+void RecordStore::MergeRun(CatalogueSlot* slots, std::uint32_t first, std::uint32_t last)
 {
-    if (index == m_nMade) {
-        if ((index >> kBlockBits) >= m_blocks.size()) {
-            LargeAllocator<CSongData> allocator;
-            m_blocks.emplace_back(allocator.allocate(kRecordBlockSize));
-        }
-        // Records are made one by one, so a small catalogue touches little
-        // of its first block.
-        new (&(*this)[index]) CSongData;
-        ++m_nMade;
+    m_pSlots = slots;
+    // The merge hands every number along the run, each replacing the one
+    // before it: for a maker, the record nearest the start of the run wins.
+    std::array<std::uint32_t, CSongData::kMakerCount> winner;
+    winner.fill(CatalogueSlot::kEmpty);
+    std::uint8_t mask = 0;
+    for (std::uint32_t slot = first; slot <= last; ++slot) {
+        const CSongData& song = (*this)[slots[slot].record];
+        if (song.m_nMaker != CSongData::kNoMaker && winner[song.m_nMaker] == CatalogueSlot::kEmpty)
+            winner[song.m_nMaker] = slots[slot].record;
+        mask = static_cast<std::uint8_t>(mask | song.m_nMakerMask);
     }
-    return (*this)[index];
-}
-
-void RecordStore::BlockDeleter::operator()(CSongData* block) const noexcept
-{
-    static_assert(std::is_trivially_destructible_v<CSongData>);
-    LargeAllocator<CSongData>().deallocate(block, kRecordBlockSize);
-}
-
-RecordStore::Sources RecordStore::SourcesOf(std::uint32_t index) const
-{
-    const CSongData& song = (*this)[index];
-    if (song.m_nMerged != CSongData::kNotMerged)
-        return m_merged[song.m_nMerged];
-    Sources sources;
-    sources.fill(kNoSource);
-    if (song.m_nMaker != CSongData::kNoMaker)
-        sources[song.m_nMaker] = index;
-    return sources;
-}
-
-void RecordStore::TakeNumbers(std::uint32_t from, std::uint32_t into)
-{
-    CSongData& giver = (*this)[from];
-    CSongData& taker = (*this)[into];
-    if (giver.m_nMerged == CSongData::kNotMerged && giver.m_nMaker == CSongData::kNoMaker)
-        return;
-    const Sources own = SourcesOf(into);
-    // The giver leaves the catalogue: its list passes on, one list a run.
-    if (giver.m_nMerged != CSongData::kNotMerged) {
-        taker.m_nMerged = giver.m_nMerged;
-        giver.m_nMerged = CSongData::kNotMerged;
-    } else {
-        m_merged.push_back(SourcesOf(from));
-        taker.m_nMerged = static_cast<std::uint32_t>(m_merged.size() - 1);
+    CSongData& survivor = (*this)[slots[last].record];
+    std::uint32_t slot = first;
+    for (const std::uint32_t record : winner) {
+        if (record != CatalogueSlot::kEmpty && record != slots[last].record)
+            slots[slot++].record = record | CatalogueSlot::kNumberSource;
     }
-    Sources& sources = m_merged[taker.m_nMerged];
-    for (std::size_t maker = 0; maker < sources.size(); ++maker) {
-        if (sources[maker] == kNoSource)
-            sources[maker] = own[maker];
+    if (slot != first) {
+        survivor.m_nMerged = first;
+        survivor.m_nMakerMask = mask;
+    }
+    for (; slot < last; ++slot)
+        slots[slot].record = CatalogueSlot::kEmpty;
+}
+
+const CSongData* RecordStore::NumberSource(std::uint32_t first, int maker) const
+{
+    for (std::uint32_t slot = first;; ++slot) {
+        const std::uint32_t record = m_pSlots[slot].record;
+        if (record == CatalogueSlot::kEmpty || (record & CatalogueSlot::kNumberSource) == 0)
+            return nullptr;
+        const CSongData& song = (*this)[record & ~CatalogueSlot::kNumberSource];
+        if (song.m_nMaker == maker)
+            return &song;
     }
 }

@@ -1,51 +1,53 @@
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 #include "catalogue/LargeArray.h"
 #include "catalogue/SongData.h"
 
+// One slot of the catalogue array: a record and its rank in the catalogue
+// order (records that compare equal share a rank). Comparing ranks gives
+// every comparison of CompareSongs exactly, so the heap sort moves small
+// slots and never touches the texts.
+struct CatalogueSlot {
+    static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
+    // After the merge, the first empty slots of a run name the records
+    // whose own numbers the run's last record carries: their index with
+    // this bit set. No record index reaches it.
+    static constexpr std::uint32_t kNumberSource = 0x80000000;
+    std::uint32_t record = kEmpty;
+    std::uint32_t rank = 0;
+
+    bool HoldsRecord() const { return record < kNumberSource; }
+};
+
 // The song records of a catalogue, in the order their lines were read,
-// allocated in blocks rather than one by one, and the numbers that merged
-// records have gathered from others.
+// allocated in blocks rather than one by one.
 class RecordStore {
 public:
-    // 2^17 records of 48 bytes fill three huge pages.
-    static constexpr std::uint32_t kBlockBits = 17;
-    static constexpr std::uint32_t kNoSource = 0xFFFFFFFF;
-    // Per maker, the record whose own number a merged record carries.
-    using Sources = std::array<std::uint32_t, CSongData::kMakerCount>;
-
-    CSongData& operator[](std::uint32_t index)
-    {
-        return m_blocks[index >> kBlockBits][index & kMask];
-    }
-    const CSongData& operator[](std::uint32_t index) const
-    {
-        return m_blocks[index >> kBlockBits][index & kMask];
-    }
+    CSongData& operator[](std::uint32_t index) { return m_records[index]; }
+    const CSongData& operator[](std::uint32_t index) const { return m_records[index]; }
     // Record index, made on demand when it is the one after the last record
     // handed out so far; index must not lie beyond that one.
-    CSongData& Slot(std::uint32_t index);
+    CSongData& Slot(std::uint32_t index)
+    {
+        return index == m_records.size() ? m_records.push_back(CSongData()) : m_records[index];
+    }
 
-    // Record `into` takes every number that record `from` has, replacing its
-    // own for the same maker.
-    void TakeNumbers(std::uint32_t from, std::uint32_t into);
-    const Sources& MergedSources(std::uint32_t merged) const { return m_merged[merged]; }
-    // Room for this many lists of merged numbers, made before the merge.
-    void ReserveMerged(std::size_t lists) { m_merged.reserve(lists); }
+    // Merges the run of equal songs in slots[first] to slots[last] (first <
+    // last) into its last record: it gains, for each maker, the number of
+    // the record nearest the start of the run that has one. The slots
+    // before it are left empty, the first of them naming the records whose
+    // numbers it has gained. Every run of a catalogue is merged against the
+    // same slots, which must stay where they are for as long as the records.
+    void MergeRun(CatalogueSlot* slots, std::uint32_t first, std::uint32_t last);
+    // The record whose own number for maker the run starting at slot first
+    // has gained, or null.
+    const CSongData* NumberSource(std::uint32_t first, int maker) const;
 
 private:
-    static constexpr std::uint32_t kMask = (1u << kBlockBits) - 1;
-    Sources SourcesOf(std::uint32_t index) const;
-
-    struct BlockDeleter {
-        void operator()(CSongData* block) const noexcept;
-    };
-    std::vector<std::unique_ptr<CSongData[], BlockDeleter>> m_blocks;
-    std::uint32_t m_nMade = 0; // records made so far
-    std::vector<Sources> m_merged;
+    // 2^17 records of 32 bytes fill two huge pages.
+    BlockArray<CSongData, 17> m_records;
+    const CatalogueSlot* m_pSlots = nullptr;
 };

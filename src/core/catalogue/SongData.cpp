@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 #include "catalogue/CatalogueFile.h"
 #include "catalogue/RecordStore.h"
@@ -100,6 +101,51 @@ int CompareBytes(std::string_view a, std::string_view b)
     return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
+// Copies length bytes, sixteen at a time where both sides have room for
+// the last sixteen: most texts are short, and a call to memcpy for each
+// would cost more than the copy.
+void CopyText(
+    char* to, std::size_t toRoom, const char* from, std::size_t fromRoom, std::size_t length)
+{
+    constexpr std::size_t kStep = 16;
+    const std::size_t rounded = (length + kStep - 1) / kStep * kStep;
+    if (rounded > toRoom || rounded > fromRoom) {
+        std::memcpy(to, from, length);
+        return;
+    }
+    for (std::size_t offset = 0; offset < length; offset += kStep)
+        std::memcpy(to + offset, from + offset, kStep);
+}
+
+// Rewrites a song line in place as a record keeps it: the sort key stays
+// where it is, then come category and song title, each after a NUL, then
+// work title and singer, then the number and a NUL.
+void RearrangeLine(std::span<char> piece, const SongLine& parsed, bool withNumber)
+{
+    char* const line = piece.data();
+    std::array<char, CatalogueFileReader::kMaxPiece + 16> rest;
+    std::size_t used = 0;
+    auto append = [&](std::size_t start, std::size_t length) {
+        CopyText(
+            rest.data() + used, rest.size() - used, line + start, piece.size() - start, length);
+        used += length;
+    };
+    for (const std::size_t field : { 2u, 3u }) {
+        if (parsed.length[field] != 0) {
+            rest[used++] = '\0';
+            append(parsed.start[field - 1], parsed.length[field]);
+        }
+    }
+    append(parsed.start[0], parsed.length[1]);
+    append(parsed.start[3], parsed.length[4]);
+    if (withNumber) {
+        append(parsed.numberStart, parsed.numberLength);
+        rest[used++] = '\0';
+    }
+    const std::size_t key = parsed.length[0];
+    CopyText(line + key, piece.size() - key, rest.data(), rest.size(), used);
+}
+
 } // namespace
 
 void CSongData::GetFields(Fields& out) const
@@ -115,59 +161,62 @@ std::string_view CSongData::Text(int field) const
     if (field < 0 || field > 4 || m_pLine == nullptr)
         return {};
     const auto index = static_cast<std::size_t>(field);
-    const std::size_t start = field == 0 ? 0 : m_nTextStart[index - 1];
-    return { m_pLine + start, m_nTextLength[index] };
+    if (m_nLength[index] == 0)
+        return { m_pLine, 0 };
+    std::size_t start = 0;
+    switch (field) {
+    case 0:
+        break;
+    case 2:
+        start = m_nLength[0] + 1u;
+        break;
+    case 3:
+        start = m_nLength[0] + 1u + m_nLength[2] + 1u;
+        break;
+    case 1:
+        start = OrderSize();
+        break;
+    default:
+        start = OrderSize() + m_nLength[1];
+        break;
+    }
+    return { m_pLine + start, m_nLength[index] };
 }
 
 std::string_view CSongData::OwnNumber() const
 {
     if (m_nMaker == kNoMaker)
         return {};
-    return { m_pLine + m_nNumberStart, m_nNumberLength };
+    const char* const number = m_pLine + OrderSize() + m_nLength[1] + m_nLength[4];
+    return { number, std::strlen(number) };
 }
 
 std::string_view CSongData::Number(int maker) const
 {
-    if (maker < 0 || maker >= kMakerCount)
+    if (maker < 0 || maker >= kMakerCount || (m_nMakerMask & (1u << maker)) == 0)
         return {};
     if (m_nMerged != kNotMerged) {
-        const std::uint32_t source
-            = m_pStore->MergedSources(m_nMerged)[static_cast<std::size_t>(maker)];
-        return source == RecordStore::kNoSource ? std::string_view()
-                                                : (*m_pStore)[source].OwnNumber();
+        if (const CSongData* source = m_pStore->NumberSource(m_nMerged, maker))
+            return source->OwnNumber();
     }
-    return maker == m_nMaker ? OwnNumber() : std::string_view();
-}
-
-std::uint8_t CSongData::MakerMask() const
-{
-    if (m_nMerged == kNotMerged)
-        return m_nMaker == kNoMaker ? 0 : static_cast<std::uint8_t>(1u << m_nMaker);
-    std::uint8_t mask = 0;
-    const auto& sources = m_pStore->MergedSources(m_nMerged);
-    for (std::size_t maker = 0; maker < kMakerCount; ++maker) {
-        if (sources[maker] != RecordStore::kNoSource)
-            mask = static_cast<std::uint8_t>(mask | (1u << maker));
-    }
-    return mask;
+    return OwnNumber();
 }
 
 bool CSongData::ReadRecord(CatalogueFileReader& file, int maker, const RecordStore& store)
 {
-    std::string_view piece;
+    std::span<char> piece;
     SongLine line;
     while (file.NextPiece(piece)) {
-        if (!ParseSongLine(piece, line))
+        if (!ParseSongLine({ piece.data(), piece.size() }, line))
             continue;
-        m_pLine = piece.data();
-        m_pStore = &store;
-        m_nTextStart = line.start;
-        m_nTextLength = line.length;
-        m_nNumberStart = line.numberStart;
-        m_nNumberLength = line.numberLength;
         m_nMaker = line.numberLength != 0 && maker >= 0 && maker < kMakerCount
             ? static_cast<std::uint8_t>(maker)
             : kNoMaker;
+        RearrangeLine(piece, line, m_nMaker != kNoMaker);
+        m_pLine = piece.data();
+        m_pStore = &store;
+        m_nLength = line.length;
+        m_nMakerMask = m_nMaker == kNoMaker ? 0 : static_cast<std::uint8_t>(1u << m_nMaker);
         m_nMerged = kNotMerged;
         return true;
     }

@@ -225,6 +225,35 @@ TEST(CatalogueLoad, MegabyteLineOfTabsGivesARecordPerPiece)
     EXPECT_EQ(loaded.catalogue.RecordCount(), 1);
 }
 
+// Records are kept in blocks of 131,072 (the first one growing from 256)
+// and each record's song number in blocks of 65,536 while the order is
+// made: two makers' files of the same 70,000 songs, the second in reverse,
+// cross both, and every song keeps its texts and both numbers.
+TEST(CatalogueLoad, SongsBeyondTheFirstBlocksKeepTheirTextsAndNumbers)
+{
+    constexpr int kSongs = 70000;
+    std::array<std::string, 7> files;
+    for (int i = 0; i < kSongs; ++i) {
+        const std::string song
+            = "k" + std::to_string(i) + "\tw\tOP\tt" + std::to_string(i) + "\ts\t";
+        files[0] += song + std::to_string(i) + "\n";
+        const int reversed = kSongs - 1 - i;
+        files[1] += "k" + std::to_string(reversed) + "\tw\tOP\tt" + std::to_string(reversed)
+            + "\ts\tb" + std::to_string(reversed) + "\n";
+    }
+    CatalogueDir dir;
+    dir.WriteAll(files);
+    const Loaded loaded = LoadFrom(dir);
+    ASSERT_EQ(loaded.catalogue.SlotCount(), 2 * kSongs);
+    ASSERT_EQ(loaded.catalogue.RecordCount(), kSongs);
+    int wrong = 0;
+    for (const SongTexts& song : RecordsOf(loaded.catalogue)) {
+        const std::string i = song.text[0].substr(1);
+        wrong += song.text[3] != "t" + i || song.number[0] != i || song.number[1] != "b" + i;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(CatalogueLoad, ReloadingReplacesTheCatalogue)
 {
     CatalogueDir dir;

@@ -226,8 +226,8 @@ TEST_F(SongbookServerTest, TitleWithMarkupIsSentAsTextUnderAStrictPolicy)
     EXPECT_EQ(page["songs"][0]["title"], "<script>alert(\"x\")</script> & 'A'");
     EXPECT_EQ(page["songs"][0]["work"], "<b>作品</b>");
     EXPECT_EQ(page["songs"][0]["singer"], "\"歌手\"");
-    const auto index = Get("/", "");
-    for (const httplib::Response* answer : { &*result, &*index }) {
+    const auto start = Get("/", "");
+    for (const httplib::Response* answer : { &*result, &*start }) {
         const std::string policy = answer->get_header_value("Content-Security-Policy");
         EXPECT_NE(policy.find("default-src 'none'"), std::string::npos);
         EXPECT_NE(policy.find("script-src 'self'"), std::string::npos);

@@ -117,7 +117,8 @@ protected:
     void Filter(const char* utf8, const std::vector<std::string>& expected)
     {
         view->FilterField()->setText(QString::fromUtf8(utf8));
-        QTest::qWaitFor([&] { return Titles() == expected; }, kWaitMs);
+        // A wait that runs out shows in the caller's comparison of titles.
+        (void)QTest::qWaitFor([&] { return Titles() == expected; }, kWaitMs);
     }
 
     std::vector<std::string> Titles() const

@@ -35,6 +35,8 @@ CInboxDock::CInboxDock(SongbookController& songbook, QWidget* parent)
 
     connect(m_pList, &QTreeWidget::itemActivated, this, [this] { ApproveCurrent(); });
     connect(&m_songbook, &SongbookController::requestsChanged, this, &CInboxDock::Refresh);
+    connect(
+        &m_songbook, &SongbookController::serverStateChanged, this, &CInboxDock::FollowSongbook);
     Refresh();
 }
 
@@ -61,6 +63,12 @@ void CInboxDock::Refresh()
         m_pList->setCurrentItem(keep);
     for (int column = 0; column < m_pList->columnCount(); ++column)
         m_pList->resizeColumnToContents(column);
+    FollowSongbook();
+}
+
+void CInboxDock::FollowSongbook()
+{
+    setVisible(m_songbook.IsRunning() || m_pList->topLevelItemCount() > 0);
 }
 
 qint64 CInboxDock::CurrentId() const

@@ -478,7 +478,7 @@ TEST_F(EndToEndTest, StandardTextsAreJapanese)
 // The picture of the main window for the README: JOYSOUND selected.
 TEST_F(EndToEndTest, MainWindowPicture)
 {
-    Start("Maker=3\r\nWnd_cx=680\r\nWnd_cy=420\r\n");
+    Start("Maker=3\r\nWnd_cx=720\r\nWnd_cy=560\r\n");
     view->selectionModel()->clearSelection();
     view->setCurrentIndex(view->model()->index(2, 0));
     frame->SetStatusText(Sjis("『Kavix』送信中... J 187261"));

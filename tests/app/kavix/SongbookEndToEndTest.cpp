@@ -291,10 +291,19 @@ TEST_F(SongbookEndToEndTest, DeleteDeclinesTheRequestAndNothingIsSent)
                   ->status,
         201);
     ASSERT_TRUE(WaitFor([this] { return inbox->List()->topLevelItemCount() == 1; }));
+    EXPECT_EQ(StateOfMyRequest(), "waiting");
+    // The inbox stays while a request waits, even with the server stopped.
+    frame->CommandAction(Cmd::Songbook)->trigger();
+    ASSERT_FALSE(songbook->IsRunning());
+    EXPECT_TRUE(inbox->isVisibleTo(frame));
     PressOnInbox(Qt::Key_Delete);
     EXPECT_EQ(inbox->List()->topLevelItemCount(), 0);
-    EXPECT_EQ(StateOfMyRequest(), "declined");
+    EXPECT_FALSE(inbox->isVisibleTo(frame));
     EXPECT_TRUE(FramesReceived().empty());
+    frame->CommandAction(Cmd::Songbook)->trigger();
+    ASSERT_TRUE(songbook->IsRunning());
+    EXPECT_TRUE(inbox->isVisibleTo(frame));
+    EXPECT_EQ(StateOfMyRequest(), "declined");
 }
 
 TEST_F(SongbookEndToEndTest, WaitingRequestIsInTheInboxAgainAfterARestart)
@@ -318,10 +327,13 @@ TEST_F(SongbookEndToEndTest, PortAlreadyInUseLeavesTheItemUncheckedWithAMessage)
 {
     Start();
     const int port = songbook->ServerPort();
+    EXPECT_TRUE(inbox->isVisibleTo(frame));
     frame->CommandAction(Cmd::Songbook)->trigger();
     EXPECT_FALSE(songbook->IsRunning());
     EXPECT_FALSE(ServerItemChecked());
     EXPECT_EQ(frame->StatusLineText(), " ");
+    // With no requests waiting the inbox makes room for the list.
+    EXPECT_FALSE(inbox->isVisibleTo(frame));
 
     httplib::Server other;
     ASSERT_TRUE(other.bind_to_port("127.0.0.1", port));

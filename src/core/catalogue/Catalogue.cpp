@@ -132,6 +132,16 @@ const CSongData* Catalogue::At(int index) const
     return slot.HoldsRecord() ? &m_pStorage->records[slot.record] : nullptr;
 }
 
+const CSongData* Catalogue::RecordTouchedAt(int index) const
+{
+    if (index < 0 || index >= SlotCount())
+        return nullptr;
+    const std::uint32_t record = m_pStorage->slots[static_cast<std::size_t>(index)].record;
+    if (record == CatalogueSlot::kEmpty)
+        return nullptr;
+    return &m_pStorage->records[record & ~CatalogueSlot::kNumberSource];
+}
+
 std::uint8_t Catalogue::MakerMask(int index) const
 {
     if (index < 0 || index >= SlotCount())

@@ -28,6 +28,12 @@ public:
     int SlotCount() const;
     // Null for an empty slot or an index outside 0 to SlotCount() - 1.
     const CSongData* At(int index) const;
+    // Where a walk over the slots will read: the record a slot holds, or
+    // the record whose number the song after it has gained by the merge
+    // (the empty slots before a merged song name them). Null otherwise.
+    // For asking the memory ahead; the texts of a named record are not
+    // the catalogue's.
+    const CSongData* RecordTouchedAt(int index) const;
     // The record's makers as bits (bit j: maker j has a number); 0 for an
     // empty slot or an index outside the slots. Kept beside the slots, so
     // that deciding which songs a machine can play touches no record.

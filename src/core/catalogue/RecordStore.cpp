@@ -30,6 +30,20 @@ void RecordStore::MergeRun(CatalogueSlot* slots, std::uint32_t first, std::uint3
         slots[slot].record = CatalogueSlot::kEmpty;
 }
 
+void RecordStore::GetNumberSources(
+    std::uint32_t first, std::array<const CSongData*, CSongData::kMakerCount>& out) const
+{
+    for (std::uint32_t slot = first;; ++slot) {
+        const std::uint32_t record = m_pSlots[slot].record;
+        if (record == CatalogueSlot::kEmpty || (record & CatalogueSlot::kNumberSource) == 0)
+            return;
+        const CSongData& song = (*this)[record & ~CatalogueSlot::kNumberSource];
+        // The record nearest the start of the run wins, as in NumberSource.
+        if (song.m_nMaker < CSongData::kMakerCount && out[song.m_nMaker] == nullptr)
+            out[song.m_nMaker] = &song;
+    }
+}
+
 const CSongData* RecordStore::NumberSource(std::uint32_t first, int maker) const
 {
     for (std::uint32_t slot = first;; ++slot) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -45,6 +46,9 @@ public:
     // The record whose own number for maker the run starting at slot first
     // has gained, or null.
     const CSongData* NumberSource(std::uint32_t first, int maker) const;
+    // NumberSource of every maker at once (null where there is none).
+    void GetNumberSources(
+        std::uint32_t first, std::array<const CSongData*, CSongData::kMakerCount>& out) const;
 
 private:
     // 2^17 records of 32 bytes fill two huge pages.

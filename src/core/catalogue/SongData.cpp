@@ -152,8 +152,9 @@ void CSongData::GetFields(Fields& out) const
 {
     for (int field = 1; field <= 4; ++field)
         out[static_cast<std::size_t>(field - 1)] = Text(field);
-    for (int maker = 0; maker < kMakerCount; ++maker)
-        out[static_cast<std::size_t>(4 + maker)] = Number(maker);
+    Numbers numbers;
+    GetNumbers(numbers);
+    std::copy(numbers.begin(), numbers.end(), out.begin() + 4);
 }
 
 std::string_view CSongData::Text(int field) const
@@ -200,6 +201,20 @@ std::string_view CSongData::Number(int maker) const
             return source->OwnNumber();
     }
     return OwnNumber();
+}
+
+void CSongData::GetNumbers(Numbers& out) const
+{
+    std::array<const CSongData*, kMakerCount> sources {};
+    if (m_nMerged != kNotMerged)
+        m_pStore->GetNumberSources(m_nMerged, sources);
+    for (int maker = 0; maker < kMakerCount; ++maker) {
+        const auto at = static_cast<std::size_t>(maker);
+        if ((m_nMakerMask & (1u << maker)) == 0)
+            out[at] = {};
+        else
+            out[at] = (sources[at] != nullptr ? sources[at] : this)->OwnNumber();
+    }
 }
 
 bool CSongData::ReadRecord(CatalogueFileReader& file, int maker, const RecordStore& store)

@@ -26,6 +26,10 @@ public:
     std::string_view Text(int field) const;
     // Empty for a maker outside 0 to 6 and for a maker that lacks the song.
     std::string_view Number(int maker) const;
+    // Every maker's number, as Number gives it, from one walk over the
+    // records merged into this one.
+    using Numbers = std::array<std::string_view, kMakerCount>;
+    void GetNumbers(Numbers& out) const;
     // Bit j is set when maker j has a number for the song.
     std::uint8_t MakerMask() const { return m_nMakerMask; }
 

@@ -279,6 +279,12 @@ Table::Table()
         }
     }
     ucnv_close(converter);
+    for (std::uint32_t byte = 0; byte < 0x100; ++byte) {
+        const std::uint32_t entry = m_entries[byte];
+        m_keepsItself[byte] = !ShiftJis::IsLeadByte(static_cast<unsigned char>(byte))
+            && (entry & ((1u << kLengthBits) - 1)) == 1 && (entry & kMarkFlag) == 0
+            && static_cast<unsigned char>(m_pool[entry >> kOffsetShift]) == byte;
+    }
     // Room for the last fold's fixed-size move.
     m_pool.append(kSlack, '\0');
 }
@@ -291,6 +297,10 @@ char* Table::Fold(std::string_view sjis, char* out) const
     const auto* text = reinterpret_cast<const unsigned char*>(sjis.data());
     const std::size_t size = sjis.size();
     for (std::size_t i = 0; i < size;) {
+        if (m_keepsItself[text[i]]) {
+            *out++ = static_cast<char>(text[i++]);
+            continue;
+        }
         std::uint32_t code = text[i];
         if (ShiftJis::IsLeadByte(text[i]) && i + 1 < size) {
             code = code << 8 | text[i + 1];

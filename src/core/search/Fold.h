@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -55,6 +56,9 @@ private:
     std::unique_ptr<std::uint32_t[]> m_entries;
     std::string m_pool;
     std::size_t m_nMaxExpansion = 1;
+    // Single bytes that fold to themselves (digits, lower-case letters, the
+    // hyphen, ...): copied as they are, the common case of song numbers.
+    std::array<bool, 256> m_keepsItself {};
 };
 
 // The fold of a Shift-JIS text.

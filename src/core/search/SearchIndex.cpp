@@ -65,6 +65,10 @@ private:
             return false;
         (void)m_pData.release();
         m_pData.reset(static_cast<char*>(data));
+        // The pages not yet written become huge pages: a few dozen faults
+        // for the whole index instead of thousands.
+        if (capacity > m_nCapacity && capacity >= kHugePageSize)
+            AdviseHugePages(data, capacity);
         m_nCapacity = capacity;
         return true;
     }
@@ -181,6 +185,7 @@ bool FoldSlots(
 
     std::string withoutHyphens;
     std::array<std::string_view, 4> shown;
+    CSongData::Numbers numbers;
     const auto append = [&](char tag, std::string_view sjis) {
         if (!part.text.Reserve(1 + sjis.size() * table.MaxExpansion() + table.kSlack))
             return false;
@@ -199,10 +204,17 @@ bool FoldSlots(
             = static_cast<std::uint32_t>(part.text.Size());
         // Records and their lines lie scattered: each is asked for ahead of
         // its turn, the record first, its line once the record is there.
-        if (const CSongData* ahead = catalogue.At(slot + kRecordsAhead))
+        // A merged song's numbers lie in the records named by the empty
+        // slots just before it, which are asked for the same way.
+        if (const CSongData* ahead = catalogue.RecordTouchedAt(slot + kRecordsAhead))
             AskForLine(ahead);
-        if (const CSongData* ahead = catalogue.At(slot + kRecordsAhead / 2))
-            AskForLine(ahead->Text(0).data());
+        if (const CSongData* ahead = catalogue.RecordTouchedAt(slot + kRecordsAhead / 2)) {
+            const char* line = ahead->Text(0).data();
+            AskForLine(line);
+            // The number ends the rearranged line, often in the next cache
+            // line; asking never faults, wherever that lies.
+            AskForLine(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(line) + 64));
+        }
         const CSongData* song = catalogue.At(slot);
         if (song == nullptr)
             continue;
@@ -212,10 +224,11 @@ bool FoldSlots(
         for (const std::string_view text : shown)
             ok = ok && append(kTextTag, text);
         const std::uint8_t numbered = catalogue.MakerMask(slot);
+        song->GetNumbers(numbers);
         for (int maker = 0; maker < CSongData::kMakerCount; ++maker) {
             if ((numbered & (1u << maker)) == 0)
                 continue;
-            const std::string_view number = song->Number(maker);
+            const std::string_view number = numbers[static_cast<std::size_t>(maker)];
             if (number.empty())
                 continue;
             const char tag = static_cast<char>(kNumberTag + maker);

@@ -101,12 +101,15 @@ std::string Encoded(const std::string& text)
 }
 
 // What guests type: the start of a reading (2 to 4 characters), or a piece
-// of a title (2 or 3 characters), of songs picked at random.
+// of a title (2 or 3 characters), of songs picked at random. Fewer than
+// count, or none, when the catalogue has too few songs with such texts.
 std::vector<std::string> Queries(const Catalogue& songs, std::size_t count)
 {
     std::mt19937 rng(2024);
     std::vector<std::string> queries;
-    while (queries.size() < count) {
+    if (songs.SlotCount() == 0)
+        return queries;
+    for (std::size_t tries = 0; queries.size() < count && tries < 1000 * count; ++tries) {
         const CSongData* song = songs.At(static_cast<int>(rng() % songs.SlotCount()));
         if (!song)
             continue;
@@ -201,8 +204,14 @@ int Burst(int port, const Catalogue& catalogue)
             const int maker = room % 7;
             int song = 0;
             for (int n = 0; n < kRequestsPerRoom; ++n) {
-                while (catalogue.At(song) == nullptr || catalogue.At(song)->Number(maker).empty())
+                while (song < catalogue.SlotCount()
+                    && (catalogue.At(song) == nullptr || catalogue.At(song)->Number(maker).empty()))
                     ++song;
+                if (song == catalogue.SlotCount()) {
+                    std::fprintf(stderr, "too few songs for the burst\n");
+                    ++refused;
+                    return;
+                }
                 const Json body { { "song", song++ }, { "device", Token(room) },
                     { "name", std::to_string(n) } };
                 const auto result
@@ -233,6 +242,8 @@ int Phones(const std::string& what, int port, const char* catalogueDir)
     if (what == "burst")
         return Burst(port, *catalogue);
     const std::vector<std::string> queries = Queries(*catalogue, 2000);
+    if (queries.empty())
+        return 1;
     const bool typing = what == "typing";
     const SearchRun run = Search(port, queries, typing ? kTypingPauseMs : 0);
     Report(typing ? "50 phones, 250 ms typing pause" : "50 phones, back to back", run);
@@ -282,6 +293,10 @@ int main(int argc, char** argv)
         auto songs = std::make_shared<Catalogue>();
         QuietFeedback quiet;
         LoadCatalogue(argv[2], quiet, *songs);
+        if (Queries(*songs, 1).empty()) {
+            std::fprintf(stderr, "songbook_bench: %s holds no songs to search for\n", argv[2]);
+            return 2;
+        }
         const auto search = MakeSongSearch(songs, BuildIndex(*songs));
         const std::vector<std::string> queries = Queries(*songs, 200);
         std::vector<double> times;
@@ -313,6 +328,10 @@ int main(int argc, char** argv)
     auto catalogue = std::make_shared<Catalogue>();
     QuietFeedback feedback;
     LoadCatalogue(argv[1], feedback, *catalogue);
+    if (Queries(*catalogue, 1).empty()) {
+        std::fprintf(stderr, "songbook_bench: %s holds no songs to search for\n", argv[1]);
+        return 2;
+    }
     std::printf(
         "catalogue: %d records in %d slots\n", catalogue->RecordCount(), catalogue->SlotCount());
     const std::shared_ptr<const SearchIndex> index = BuildIndex(*catalogue);

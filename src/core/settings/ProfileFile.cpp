@@ -10,20 +10,6 @@
 
 namespace {
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 std::string_view OneLine(std::string_view value)
 {
     return value.substr(0, value.find_first_of(std::string_view("\r\n\0", 3)));
@@ -69,15 +55,15 @@ const ProfileText& ProfileFile::OnDisk() const
 // the file would once they were written into it.
 std::optional<std::string> ProfileFile::Find(std::string_view section, std::string_view key) const
 {
-    section = Trim(section);
-    key = Trim(key);
+    section = ProfileBlanksTrimmed(section);
+    key = ProfileBlanksTrimmed(key);
     for (auto change = m_changes.rbegin(); change != m_changes.rend(); ++change) {
         if (!ShiftJis::EqualIgnoringAsciiCase(change->section, section))
             continue;
         if (!change->key)
             return std::nullopt;
         if (ShiftJis::EqualIgnoringAsciiCase(*change->key, key))
-            return Value(Trim(change->value));
+            return Value(ProfileBlanksTrimmed(change->value));
     }
     const auto value = OnDisk().Find(section, key);
     if (!value)
@@ -111,13 +97,13 @@ void ProfileFile::WriteInt(std::string_view section, std::string_view key, int v
 void ProfileFile::WriteString(
     std::string_view section, std::string_view key, std::string_view value)
 {
-    m_changes.push_back(
-        { std::string(Trim(section)), std::string(Trim(key)), std::string(OneLine(value)) });
+    m_changes.push_back({ std::string(ProfileBlanksTrimmed(section)),
+        std::string(ProfileBlanksTrimmed(key)), std::string(OneLine(value)) });
 }
 
 void ProfileFile::RemoveSection(std::string_view section)
 {
-    m_changes.push_back({ std::string(Trim(section)), std::nullopt, {} });
+    m_changes.push_back({ std::string(ProfileBlanksTrimmed(section)), std::nullopt, {} });
 }
 
 bool ProfileFile::Flush()
@@ -164,7 +150,7 @@ bool ProfileFile::Flush()
 
 int ProfileFile::ParseInt(std::string_view value, int defaultValue)
 {
-    value = Trim(value);
+    value = ProfileBlanksTrimmed(value);
     if (value.empty())
         return defaultValue;
     bool negative = false;

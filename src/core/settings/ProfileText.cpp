@@ -11,20 +11,6 @@ namespace {
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 constexpr std::string_view kLineEnd = "\r\n";
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 // Names match without regard to the case of single-byte letters; the second
 // byte of a double-byte character is compared as it is.
 bool SameName(std::string_view a, std::string_view b)
@@ -52,19 +38,19 @@ std::string Folded(std::string_view name)
 // of the line, blanks trimmed.
 std::optional<std::string_view> SectionName(std::string_view text)
 {
-    text = Trim(text);
+    text = ProfileBlanksTrimmed(text);
     if (text.empty() || text.front() != '[')
         return std::nullopt;
     const std::size_t close = ShiftJis::FindLastChar(text, ']');
     if (close == std::string_view::npos || close == 0)
         return std::nullopt;
-    return Trim(text.substr(1, close - 1));
+    return ProfileBlanksTrimmed(text.substr(1, close - 1));
 }
 
 // A line that holds a key: not blank, not a header, not a comment.
 bool IsEntry(std::string_view text)
 {
-    text = Trim(text);
+    text = ProfileBlanksTrimmed(text);
     return !text.empty() && text.front() != ';' && !SectionName(text);
 }
 
@@ -75,10 +61,20 @@ std::optional<std::string_view> KeyName(std::string_view text)
     const std::size_t equals = text.find('=');
     if (equals == std::string_view::npos)
         return std::nullopt;
-    return Trim(text.substr(0, equals));
+    return ProfileBlanksTrimmed(text.substr(0, equals));
 }
 
 } // namespace
+
+std::string_view ProfileBlanksTrimmed(std::string_view text)
+{
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
 
 ProfileText::ProfileText(std::string bytes)
     : m_pBytes(std::make_unique<const std::string>(std::move(bytes)))
@@ -120,7 +116,7 @@ std::optional<std::string_view> ProfileText::Find(
     if (line == kNone)
         return std::nullopt;
     const std::string_view text = m_lines[line].text;
-    return Trim(text.substr(text.find('=') + 1));
+    return ProfileBlanksTrimmed(text.substr(text.find('=') + 1));
 }
 
 std::string ProfileText::Bytes() const

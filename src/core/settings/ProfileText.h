@@ -9,6 +9,10 @@
 #include <unordered_map>
 #include <vector>
 
+// text without the spaces and tabs at either end, which a profile file
+// ignores around section names, keys and values.
+std::string_view ProfileBlanksTrimmed(std::string_view text);
+
 // One change to a profile file: a key written, or a section removed.
 struct ProfileChange {
     std::string section;

@@ -112,6 +112,10 @@ struct SongbookServer::Impl {
 
     std::optional<Guest> Authenticate(const httplib::Request& req) const;
     bool Allow(RateLimiter& limiter, const httplib::Request& req, httplib::Response& res) const;
+    // The room's guest when the token is a room's (else 403) and limiter
+    // lets the call through (else 429); res then holds the refusal.
+    std::optional<Guest> Admit(
+        RateLimiter& limiter, const httplib::Request& req, httplib::Response& res) const;
     std::shared_ptr<const SongSearch> Search() const;
 
     void OnRoom(const httplib::Request& req, httplib::Response& res) const;
@@ -276,6 +280,19 @@ bool SongbookServer::Impl::Allow(
     return false;
 }
 
+std::optional<SongbookServer::Impl::Guest> SongbookServer::Impl::Admit(
+    RateLimiter& limiter, const httplib::Request& req, httplib::Response& res) const
+{
+    auto guest = Authenticate(req);
+    if (!guest) {
+        res.status = 403;
+        return std::nullopt;
+    }
+    if (!Allow(limiter, req, res))
+        return std::nullopt;
+    return guest;
+}
+
 std::shared_ptr<const SongSearch> SongbookServer::Impl::Search() const
 {
     const std::lock_guard lock(snapshotMutex);
@@ -284,24 +301,16 @@ std::shared_ptr<const SongSearch> SongbookServer::Impl::Search() const
 
 void SongbookServer::Impl::OnRoom(const httplib::Request& req, httplib::Response& res) const
 {
-    const auto guest = Authenticate(req);
-    if (!guest) {
-        res.status = 403;
-        return;
-    }
-    if (!Allow(*readLimiter, req, res))
+    const auto guest = Admit(*readLimiter, req, res);
+    if (!guest)
         return;
     SendJson(res, 200, Json { { "name", ToUtf8(guest->room.name) } });
 }
 
 void SongbookServer::Impl::OnSongs(const httplib::Request& req, httplib::Response& res) const
 {
-    const auto guest = Authenticate(req);
-    if (!guest) {
-        res.status = 403;
-        return;
-    }
-    if (!Allow(*readLimiter, req, res))
+    const auto guest = Admit(*readLimiter, req, res);
+    if (!guest)
         return;
     const std::string query = req.get_param_value("q");
     const auto characters = Utf8::CharacterCount(query);
@@ -334,12 +343,8 @@ void SongbookServer::Impl::OnSongs(const httplib::Request& req, httplib::Respons
 
 void SongbookServer::Impl::OnNewRequest(const httplib::Request& req, httplib::Response& res) const
 {
-    const auto guest = Authenticate(req);
-    if (!guest) {
-        res.status = 403;
-        return;
-    }
-    if (!Allow(*requestLimiter, req, res))
+    const auto guest = Admit(*requestLimiter, req, res);
+    if (!guest)
         return;
 
     // Exactly an object with "song" (a catalogue index), "device" (the
@@ -419,12 +424,8 @@ void SongbookServer::Impl::OnNewRequest(const httplib::Request& req, httplib::Re
 
 void SongbookServer::Impl::OnMyRequests(const httplib::Request& req, httplib::Response& res) const
 {
-    const auto guest = Authenticate(req);
-    if (!guest) {
-        res.status = 403;
-        return;
-    }
-    if (!Allow(*readLimiter, req, res))
+    const auto guest = Admit(*readLimiter, req, res);
+    if (!guest)
         return;
     const std::string device = req.get_param_value("device");
     if (!RoomToken::IsWellFormed(device)) {

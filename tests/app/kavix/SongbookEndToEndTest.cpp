@@ -52,6 +52,22 @@ constexpr char kDevice[] = "00112233445566778899aabbccddeeff";
 constexpr char kJoysoundFrame[] = "80 49 81 16 07 0E 01 0A 50 07 1F";
 constexpr int kWaitMs = 60000;
 
+// A phone still running when its test ends early (a failed step) is asked
+// to stop, so that it quits its browser rather than leave it running; it is
+// killed only when it does not stop.
+struct PhoneStopper {
+    QProcess& phone;
+    ~PhoneStopper()
+    {
+        if (phone.state() == QProcess::NotRunning)
+            return;
+        phone.terminate();
+        if (!phone.waitForFinished(15000))
+            phone.kill();
+        phone.waitForFinished(5000);
+    }
+};
+
 class SongbookEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -363,6 +379,7 @@ TEST_F(SongbookEndToEndTest, GuestsPhoneInChromiumRequestsASongAndSeesItSent)
     const QString screenshot = target.isEmpty() ? QDir(config.Dir()).filePath("songbook.png")
                                                 : QString::fromLocal8Bit(target);
     QProcess phone;
+    const PhoneStopper stopper { phone };
     phone.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     phone.start(QStringLiteral(KAVIX_BROWSER_PYTHON),
         { QStringLiteral(KAVIX_BROWSER_SCRIPT), songbook->RoomAddress(*songbook->Setup().Room(1)),

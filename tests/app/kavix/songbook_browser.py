@@ -17,6 +17,7 @@ off.
 """
 
 import shutil
+import signal
 import sys
 import time
 
@@ -98,7 +99,14 @@ def search(driver, reading):
     field.send_keys(reading)
 
 
+def end_on_terminate():
+    """SIGTERM (the test giving up) ends the script through its finally
+    blocks, so that the browser and its driver are quit, not left behind."""
+    signal.signal(signal.SIGTERM, lambda signum, frame: sys.exit(128 + signum))
+
+
 def main():
+    end_on_terminate()
     address, reading, title, markup_reading, markup_title, screenshot = sys.argv[1:7]
     driver = browser()
     try:

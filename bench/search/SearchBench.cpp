@@ -182,6 +182,11 @@ KAVIX_FILTER(mixed_3, "の夢");
 KAVIX_FILTER(number_3, "8-1");
 KAVIX_FILTER(none_3, "ぱぴぷ");
 KAVIX_FILTER(two_words, "あ 愛");
+// Latin letters: the letters and the reading they spell in romaji.
+KAVIX_FILTER(romaji_1, "a");
+KAVIX_FILTER(romaji_2, "ka");
+KAVIX_FILTER(romaji_3, "aoz");
+KAVIX_FILTER(romaji_long_vowel, "koohii");
 
 #define KAVIX_NARROW(name, before, typed)                                                          \
     BENCHMARK_CAPTURE(BM_Narrow, name, before, typed)                                              \
@@ -192,6 +197,7 @@ KAVIX_FILTER(two_words, "あ 愛");
         ->ReportAggregatesOnly(true)
 
 KAVIX_NARROW(hiragana_1_to_2, "あ", "あい");
+KAVIX_NARROW(romaji_2_to_3, "ka", "kan");
 KAVIX_NARROW(hiragana_2_to_3, "あい", "あいう");
 KAVIX_NARROW(kanji_1_to_2, "愛", "愛海");
 KAVIX_NARROW(digits_2_to_4, "12", "1234");

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -306,9 +307,14 @@ bool SearchIndex::Matches(int index, const SearchQuery& query, MakerSet makers) 
     if (query.MatchesNothing() || index < 0 || index >= SlotCount())
         return false;
     const std::string_view row = m_pStorage->Row(static_cast<std::size_t>(index));
-    return std::all_of(query.Words().begin(), query.Words().end(), [&](const std::string& word) {
-        return RowHas(row, Needle(word, m_pStorage->frequency), makers);
-    });
+    for (std::size_t word = 0; word < query.Words().size(); ++word) {
+        const auto& forms = query.Forms(word);
+        if (std::none_of(forms.begin(), forms.end(), [&](const std::string& form) {
+                return RowHas(row, Needle(form, m_pStorage->frequency), makers);
+            }))
+            return false;
+    }
+    return true;
 }
 
 bool SearchIndex::Filter(const SearchQuery& query, MakerSet makers,
@@ -391,22 +397,35 @@ bool SearchIndex::Filter(const SearchQuery& query, MakerSet makers,
         return true;
     };
 
-    // The longest word first; each further word among the rows left.
+    // The longest word first; each further word among the rows left. A
+    // word keeps the rows that hold any of its forms.
     std::vector<std::int32_t> left;
-    for (const std::string& word : query.Words()) {
+    std::vector<std::int32_t> ofForm;
+    std::vector<std::int32_t> joined;
+    for (std::size_t word = 0; word < query.Words().size(); ++word) {
         const std::span<const std::int32_t> from
-            = &word == &query.Words().front() ? rows : std::span<const std::int32_t>(out);
+            = word == 0 ? rows : std::span<const std::int32_t>(out);
         if (from.empty())
             break;
-        const Needle needle(word, storage.frequency);
         // Close together: at least one row in kDenseRows of the slots they
         // span.
         const auto span = static_cast<std::size_t>(from.back() - from.front()) + 1;
+        const bool dense = from.size() * kDenseRows >= span;
         left.clear();
-        const bool done = from.size() * kDenseRows >= span ? scan(needle, from, left)
-                                                           : check(needle, from, left);
-        if (!done)
-            return false;
+        for (const std::string& form : query.Forms(word)) {
+            const Needle needle(form, storage.frequency);
+            ofForm.clear();
+            if (!(dense ? scan(needle, from, ofForm) : check(needle, from, ofForm)))
+                return false;
+            if (left.empty()) {
+                left.swap(ofForm);
+                continue;
+            }
+            joined.clear();
+            std::set_union(
+                left.begin(), left.end(), ofForm.begin(), ofForm.end(), std::back_inserter(joined));
+            left.swap(joined);
+        }
         out.swap(left);
     }
     return true;

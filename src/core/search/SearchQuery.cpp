@@ -6,8 +6,21 @@
 #include <algorithm>
 
 #include "search/Fold.h"
+#include "search/Romaji.h"
 
 namespace {
+
+using WordForms = std::vector<std::string>;
+
+// Every row that holds a form of word also holds a form of other.
+bool Implies(const WordForms& word, const WordForms& other)
+{
+    return std::all_of(word.begin(), word.end(), [&](const std::string& form) {
+        return std::any_of(other.begin(), other.end(), [&](const std::string& otherForm) {
+            return form.find(otherForm) != std::string::npos;
+        });
+    });
+}
 
 bool IsBlank(char32_t c)
 {
@@ -71,19 +84,23 @@ SearchQuery SearchQuery::FromCodePoints(std::u32string_view text)
     });
     words.erase(std::unique(words.begin(), words.end()), words.end());
     for (std::string& word : words) {
-        const bool within = std::any_of(query.m_words.begin(), query.m_words.end(),
-            [&](const std::string& longer) { return longer.find(word) != std::string::npos; });
-        if (!within)
+        WordForms forms { word };
+        for (std::string& reading : Romaji::Readings(word))
+            forms.push_back(std::move(reading));
+        const bool needless = std::any_of(query.m_forms.begin(), query.m_forms.end(),
+            [&](const WordForms& longer) { return Implies(longer, forms); });
+        if (!needless) {
             query.m_words.push_back(std::move(word));
+            query.m_forms.push_back(std::move(forms));
+        }
     }
     return query;
 }
 
 bool SearchQuery::Narrows(const SearchQuery& previous) const
 {
-    return std::all_of(
-        previous.m_words.begin(), previous.m_words.end(), [&](const std::string& old) {
-            return std::any_of(m_words.begin(), m_words.end(),
-                [&](const std::string& word) { return word.find(old) != std::string::npos; });
-        });
+    return std::all_of(previous.m_forms.begin(), previous.m_forms.end(), [&](const WordForms& old) {
+        return std::any_of(m_forms.begin(), m_forms.end(),
+            [&](const WordForms& forms) { return Implies(forms, old); });
+    });
 }

@@ -8,6 +8,8 @@
 // What the user typed into the filter field, as the index matches it: the
 // words split on blanks (the ideographic space too), each folded
 // (search/Fold.h). A row matches when every word occurs in one of its texts.
+// A word of Latin letters also occurs where a reading it spells in romaji
+// does (search/Romaji.h): each word has its forms, any of which may match.
 class SearchQuery {
 public:
     // Characters beyond this many are not looked at: a pasted page of text
@@ -26,8 +28,12 @@ public:
     // A word holds a character that no catalogue holds.
     bool MatchesNothing() const { return m_bMatchesNothing; }
     // The folded words, longest first, without repeats and without a word
-    // that lies within another (a row that has the longer has the shorter).
+    // that every row matching another word matches too.
     const std::vector<std::string>& Words() const { return m_words; }
+    // The forms of Words()[word]: the word itself first, then the readings
+    // it spells in romaji, if any. A row matches the word when it holds one
+    // of them.
+    const std::vector<std::string>& Forms(std::size_t word) const { return m_forms[word]; }
     // Every row this query matches is also matched by previous: each word of
     // previous lies within a word of this one. Filtering may then start from
     // previous's rows.
@@ -37,5 +43,6 @@ public:
 
 private:
     std::vector<std::string> m_words;
+    std::vector<std::vector<std::string>> m_forms;
     bool m_bMatchesNothing = false;
 };

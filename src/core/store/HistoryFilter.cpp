@@ -45,6 +45,11 @@ bool HistoryEntryMatches(const HistoryEntry& entry, const SearchQuery& query)
         out = table.Fold(text, out);
     }
     folded.resize(static_cast<std::size_t>(out - folded.data()));
-    return std::all_of(query.Words().begin(), query.Words().end(),
-        [&](const std::string& word) { return folded.find(word) != std::string::npos; });
+    for (std::size_t word = 0; word < query.Words().size(); ++word) {
+        const auto& forms = query.Forms(word);
+        if (std::none_of(forms.begin(), forms.end(),
+                [&](const std::string& form) { return folded.find(form) != std::string::npos; }))
+            return false;
+    }
+    return true;
 }

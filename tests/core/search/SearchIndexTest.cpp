@@ -117,6 +117,12 @@ INSTANTIATE_TEST_SUITE_P(Search, SearchFilter,
         FilterCase { "WorkTitle", "探偵", kAll, { kDays } },
         FilterCase { "Category", "ろっく", kAll, { kOmote } },
         FilterCase { "SongTitleFullWidthLetters", "ＤＡＹＳ", kAll, { kDays } },
+        FilterCase { "ReadingInRomaji", "aozora", kAll, { kDays } },
+        FilterCase { "ReadingInFullWidthRomaji", "ＨＹＯＵＲＩ", kAll, { kOmote } },
+        FilterCase { "RomajiLongVowelByHyphen", "so-da", kAll, { kSoda } },
+        FilterCase { "RomajiLongVowelDoubled", "sooda", kAll, { kSoda } },
+        FilterCase { "RomajiOrLetters", "ays", kAll, { kDays } },
+        FilterCase { "RomajiAndKanaWords", "himawari 夏", kAll, { kSunrise } },
         FilterCase { "Singer", "ことり", kAll, { kSunrise } },
         FilterCase { "HalfWidthRowByFullWidthVoiced", "ガンダム", kAll, { kSoda } },
         FilterCase { "HalfWidthRowByHiragana", "そーだ", kAll, { kSoda } },
@@ -148,7 +154,7 @@ TEST_F(SearchIndexTest, OnlyTheGivenRowsAreKept)
 TEST_F(SearchIndexTest, RowsOutOfOrderOrOutsideAreTakenInOrder)
 {
     const std::vector<std::int32_t> rows { m_allRows[3], -5, m_allRows[0], 99999, m_allRows[3] };
-    EXPECT_EQ(Titles(SearchQuery::FromUtf8("ta"), kAll, rows), std::vector<std::string>());
+    EXPECT_EQ(Titles(SearchQuery::FromUtf8("zq"), kAll, rows), std::vector<std::string>());
     EXPECT_EQ(Titles(SearchQuery::FromUtf8("1"), kAll, rows),
         (std::vector<std::string> { kDays, kSoda }));
 }

@@ -42,6 +42,22 @@ INSTANTIATE_TEST_SUITE_P(Search, QueryWords,
         QueryCase { "ZeroWidthSpaceAsksForNothing", "\u200b abc", { "abc" } }),
     [](const testing::TestParamInfo<QueryCase>& row) { return row.param.name; });
 
+// A word of Latin letters may also match as the reading it spells; a word
+// is left out only when every row that matches another matches it too.
+TEST(SearchQuery, WordsOfLatinLettersAlsoMatchTheirReadings)
+{
+    const SearchQuery query = SearchQuery::FromUtf8("ＡＯＺＯＲＡ 3381 ki i");
+    ASSERT_EQ(query.Words(), (Words { "aozora", "3381", "ki", "i" }));
+    EXPECT_EQ(query.Forms(0), (Words { "aozora", "あおぞら" }));
+    EXPECT_EQ(query.Forms(1), (Words { "3381" }));
+    // "ki" holds "i", but き holds neither "i" nor い: both words stay.
+    EXPECT_EQ(query.Forms(2), (Words { "ki", "き" }));
+    EXPECT_EQ(query.Forms(3), (Words { "i", "い" }));
+    // A row with "aozora" has "a", one with あおぞら has あ.
+    EXPECT_EQ(SearchQuery::FromUtf8("aozora a").Words(), (Words { "aozora" }));
+    EXPECT_EQ(SearchQuery::FromUtf8("kana ka").Words(), (Words { "kana" }));
+}
+
 TEST(SearchQuery, InvalidTextMatchesNothingAndNeverFails)
 {
     EXPECT_TRUE(SearchQuery::FromUtf8("ab\xC3").MatchesNothing()); // cut UTF-8
@@ -102,7 +118,10 @@ INSTANTIATE_TEST_SUITE_P(Search, QueryNarrows,
         NarrowCase { "ShorterWord", "あおぞ", "あお", false },
         NarrowCase { "OtherWord", "あお", "そら", false },
         NarrowCase { "WordTakenAway", "あお ゆ", "あお", false },
-        NarrowCase { "InvalidCharacterDeleted", "ab\xC3", "ab", false }),
+        NarrowCase { "InvalidCharacterDeleted", "ab\xC3", "ab", false },
+        NarrowCase { "RomajiTypedOn", "aoz", "aozo", true },
+        NarrowCase { "RomajiAfterItsReading", "あお", "aozo", false },
+        NarrowCase { "ReadingAfterItsRomaji", "aozo", "あおぞ", true }),
     [](const testing::TestParamInfo<NarrowCase>& row) { return row.param.name; });
 
 } // namespace

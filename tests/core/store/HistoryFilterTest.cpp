@@ -60,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, HistoryFilter,
         FilterCase { "Message", "不正", true },
         FilterCase { "ResultOfASentEntry", "送信済み", true },
         FilterCase { "OriginLabel", "キー", true }, FilterCase { "Port", "com2", true },
+        FilterCase { "OriginLabelInRomaji", "kii", true },
         FilterCase { "LocalTime", "2026-05-29 05:", true }, FilterCase { "NotThere", "DAM", false },
         // 表 is 95 5C, ソ 83 5C: their second bytes are no backslashes.
         FilterCase { "SecondByteIsNoCharacter", "\\", false }),

@@ -1,6 +1,8 @@
 #include "FrameTestSupport.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 
 #include <fstream>
 #include <iterator>
@@ -50,4 +52,16 @@ std::string TempConfig::Read(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+MessageBoxCatcher::MessageBoxCatcher()
+{
+    m_timer.setInterval(50);
+    QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            messages.push_back(box->text());
+            box->reject();
+        }
+    });
+    m_timer.start();
 }

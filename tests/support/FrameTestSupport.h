@@ -3,9 +3,11 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "RecordingFeedback.h"
 #include "document/Feedback.h"
@@ -46,6 +48,19 @@ private:
 
     QTemporaryDir m_dir;
     Saved m_saved[2];
+};
+
+// Message boxes would wait for a click: while this lives, each one that
+// comes up is noted and closed.
+class MessageBoxCatcher {
+public:
+    MessageBoxCatcher();
+    // Leaves the boxes that come up from now on to the test.
+    void Stop() { m_timer.stop(); }
+    std::vector<QString> messages; // the texts, in the order they came
+
+private:
+    QTimer m_timer;
 };
 
 class NullPorts final : public PortOpener {

@@ -38,20 +38,8 @@ void RecordStore::GetNumberSources(
         if (record == CatalogueSlot::kEmpty || (record & CatalogueSlot::kNumberSource) == 0)
             return;
         const CSongData& song = (*this)[record & ~CatalogueSlot::kNumberSource];
-        // The record nearest the start of the run wins, as in NumberSource.
+        // The record nearest the start of the run wins, as the merge decided.
         if (song.m_nMaker < CSongData::kMakerCount && out[song.m_nMaker] == nullptr)
             out[song.m_nMaker] = &song;
-    }
-}
-
-const CSongData* RecordStore::NumberSource(std::uint32_t first, int maker) const
-{
-    for (std::uint32_t slot = first;; ++slot) {
-        const std::uint32_t record = m_pSlots[slot].record;
-        if (record == CatalogueSlot::kEmpty || (record & CatalogueSlot::kNumberSource) == 0)
-            return nullptr;
-        const CSongData& song = (*this)[record & ~CatalogueSlot::kNumberSource];
-        if (song.m_nMaker == maker)
-            return &song;
     }
 }

@@ -43,10 +43,8 @@ public:
     // numbers it has gained. Every run of a catalogue is merged against the
     // same slots, which must stay where they are for as long as the records.
     void MergeRun(CatalogueSlot* slots, std::uint32_t first, std::uint32_t last);
-    // The record whose own number for maker the run starting at slot first
-    // has gained, or null.
-    const CSongData* NumberSource(std::uint32_t first, int maker) const;
-    // NumberSource of every maker at once (null where there is none).
+    // For each maker, the record whose own number the run starting at slot
+    // first has gained, or null.
     void GetNumberSources(
         std::uint32_t first, std::array<const CSongData*, CSongData::kMakerCount>& out) const;
 

@@ -197,7 +197,9 @@ std::string_view CSongData::Number(int maker) const
     if (maker < 0 || maker >= kMakerCount || (m_nMakerMask & (1u << maker)) == 0)
         return {};
     if (m_nMerged != kNotMerged) {
-        if (const CSongData* source = m_pStore->NumberSource(m_nMerged, maker))
+        std::array<const CSongData*, kMakerCount> sources {};
+        m_pStore->GetNumberSources(m_nMerged, sources);
+        if (const CSongData* source = sources[static_cast<std::size_t>(maker)])
             return source->OwnNumber();
     }
     return OwnNumber();

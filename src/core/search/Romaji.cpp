@@ -131,10 +131,8 @@ std::u32string KanaOf(std::string_view spelled)
     return out;
 }
 
-} // namespace
-
-namespace Romaji {
-
+// The word rewritten into the spellings the transliterator knows, before
+// it: "tu" is "tsu", an n that ends a syllable is "n'", and so on.
 std::string InputMethodSpelling(std::string_view word)
 {
     std::string out;
@@ -170,6 +168,10 @@ std::string InputMethodSpelling(std::string_view word)
     }
     return out;
 }
+
+} // namespace
+
+namespace Romaji {
 
 std::vector<std::string> Readings(std::string_view word)
 {

@@ -22,8 +22,4 @@ namespace Romaji {
 // with the long vowel mark (こーひー), as catalogue readings write it.
 std::vector<std::string> Readings(std::string_view word);
 
-// The word rewritten into the spellings the transliterator knows, before
-// it: "tu" is "tsu", an n that ends a syllable is "n'", and so on.
-std::string InputMethodSpelling(std::string_view word);
-
 } // namespace Romaji

@@ -307,14 +307,9 @@ bool SearchIndex::Matches(int index, const SearchQuery& query, MakerSet makers) 
     if (query.MatchesNothing() || index < 0 || index >= SlotCount())
         return false;
     const std::string_view row = m_pStorage->Row(static_cast<std::size_t>(index));
-    for (std::size_t word = 0; word < query.Words().size(); ++word) {
-        const auto& forms = query.Forms(word);
-        if (std::none_of(forms.begin(), forms.end(), [&](const std::string& form) {
-                return RowHas(row, Needle(form, m_pStorage->frequency), makers);
-            }))
-            return false;
-    }
-    return true;
+    return query.MatchedBy([&](std::string_view form) {
+        return RowHas(row, Needle(form, m_pStorage->frequency), makers);
+    });
 }
 
 bool SearchIndex::Filter(const SearchQuery& query, MakerSet makers,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -34,6 +35,16 @@ public:
     // it spells in romaji, if any. A row matches the word when it holds one
     // of them.
     const std::vector<std::string>& Forms(std::size_t word) const { return m_forms[word]; }
+    // Whether a row matches: every word has a form for which
+    // holds(std::string_view form) says the row holds it.
+    template <class Holds> bool MatchedBy(Holds&& holds) const
+    {
+        return std::all_of(
+            m_forms.begin(), m_forms.end(), [&](const std::vector<std::string>& forms) {
+                return std::any_of(forms.begin(), forms.end(),
+                    [&](const std::string& form) { return holds(std::string_view(form)); });
+            });
+    }
     // Every row this query matches is also matched by previous: each word of
     // previous lies within a word of this one. Filtering may then start from
     // previous's rows.

@@ -45,11 +45,6 @@ bool HistoryEntryMatches(const HistoryEntry& entry, const SearchQuery& query)
         out = table.Fold(text, out);
     }
     folded.resize(static_cast<std::size_t>(out - folded.data()));
-    for (std::size_t word = 0; word < query.Words().size(); ++word) {
-        const auto& forms = query.Forms(word);
-        if (std::none_of(forms.begin(), forms.end(),
-                [&](const std::string& form) { return folded.find(form) != std::string::npos; }))
-            return false;
-    }
-    return true;
+    return query.MatchedBy(
+        [&](std::string_view form) { return folded.find(form) != std::string::npos; });
 }

@@ -45,15 +45,6 @@ protected:
     {
         m_frameLog = QDir(config.Dir()).filePath("frames.log").toStdString();
         m_settingsPath = SettingsFilePath(g_app->applicationFilePath().toStdString());
-        // Error messages would wait for a click: note them and close them.
-        m_messageCatcher.setInterval(50);
-        QObject::connect(&m_messageCatcher, &QTimer::timeout, &m_messageCatcher, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                m_messages.push_back(box->text());
-                box->reject();
-            }
-        });
-        m_messageCatcher.start();
     }
 
     void TearDown() override
@@ -61,7 +52,7 @@ protected:
         if (CMainFrame* mainFrame = g_app->MainFrame())
             mainFrame->close();
         g_app->ExitInstance();
-        EXPECT_TRUE(m_messages.empty()) << m_messages.front().toStdString();
+        EXPECT_TRUE(m_boxes.messages.empty()) << m_boxes.messages.front().toStdString();
     }
 
     void Start(const std::string& globalLines)
@@ -141,8 +132,7 @@ protected:
     CKavixView* view = nullptr;
     std::string m_frameLog;
     std::string m_settingsPath;
-    QTimer m_messageCatcher;
-    std::vector<QString> m_messages;
+    MessageBoxCatcher m_boxes;
 };
 
 TEST_F(EndToEndTest, SongChosenWithEnterAndConfirmedReachesTheUnitAsItsFrame)
@@ -358,7 +348,7 @@ TEST_F(EndToEndTest, HistoryShownFromTheViewMenuAndKeptAtExit)
 // the list never had, left as they were.
 TEST_F(EndToEndTest, SignalDuringTheStartUpMessageEndsTheProgramWithTheSave)
 {
-    m_messageCatcher.stop();
+    m_boxes.Stop();
     WriteSettings("DataDir=/nonexistent\r\nMaker=2\r\nWidth2=77\r\n");
     ASSERT_TRUE(g_app->InitInstance());
     frame = g_app->MainFrame();

@@ -89,15 +89,6 @@ protected:
                  "\"A\"\t歌手\t200001\r\n"));
         for (const char* prefix : { "x", "u", "g", "bt", "p", "d" })
             config.Write(m_dataDir + "/" + prefix + "atl1.dat", "[list]\r\n");
-
-        m_messageCatcher.setInterval(50);
-        QObject::connect(&m_messageCatcher, &QTimer::timeout, &m_messageCatcher, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                m_messages.push_back(box->text());
-                box->reject();
-            }
-        });
-        m_messageCatcher.start();
     }
 
     void TearDown() override
@@ -105,7 +96,7 @@ protected:
         if (CMainFrame* mainFrame = g_app->MainFrame())
             mainFrame->close();
         g_app->ExitInstance();
-        EXPECT_TRUE(m_messages.empty()) << m_messages.front().toStdString();
+        EXPECT_TRUE(m_boxes.messages.empty()) << m_boxes.messages.front().toStdString();
     }
 
     // The program with its song book serving one room on a free loopback
@@ -181,6 +172,16 @@ protected:
         return Json::parse(found->body)["songs"].at(0)["id"].get<int>();
     }
 
+    // This phone requests the song its reading finds; the answer's status.
+    int RequestSong(const char* reading, const char* name = nullptr) const
+    {
+        Json body { { "song", SongId(reading) }, { "device", kDevice } };
+        if (name != nullptr)
+            body["name"] = name;
+        const auto answer = Phone().Post("/api/requests", Token(), body.dump(), "application/json");
+        return answer ? answer->status : -1;
+    }
+
     std::string StateOfMyRequest() const
     {
         const auto mine = Phone().Get(std::string("/api/requests?device=") + kDevice, Token());
@@ -237,8 +238,7 @@ protected:
     std::string m_dataDir;
     std::string m_frameLog;
     std::string m_settingsPath;
-    QTimer m_messageCatcher;
-    std::vector<QString> m_messages;
+    MessageBoxCatcher m_boxes;
 };
 
 TEST_F(SongbookEndToEndTest, RequestFromAPhoneIsApprovedWithEnterAndReachesTheUnit)
@@ -247,10 +247,7 @@ TEST_F(SongbookEndToEndTest, RequestFromAPhoneIsApprovedWithEnterAndReachesTheUn
     EXPECT_TRUE(ServerItemChecked());
     EXPECT_TRUE(frame->StatusLineText().contains(songbook->ServerAddress()));
 
-    const auto posted = Phone().Post("/api/requests", Token(),
-        Json { { "song", SongId("ハヤテ") }, { "device", kDevice }, { "name", "ゆうこ" } }.dump(),
-        "application/json");
-    ASSERT_EQ(posted->status, 201);
+    ASSERT_EQ(RequestSong("ハヤテ", "ゆうこ"), 201);
     ASSERT_TRUE(WaitFor([this] { return inbox->List()->topLevelItemCount() == 1; }));
     const QTreeWidgetItem* row = inbox->List()->topLevelItem(0);
     EXPECT_EQ(row->text(0), Screen("桜の間"));
@@ -300,12 +297,7 @@ TEST_F(SongbookEndToEndTest, RequestFromAPhoneIsApprovedWithEnterAndReachesTheUn
 TEST_F(SongbookEndToEndTest, DeleteDeclinesTheRequestAndNothingIsSent)
 {
     Start();
-    ASSERT_EQ(Phone()
-                  .Post("/api/requests", Token(),
-                      Json { { "song", SongId("ハヤテ") }, { "device", kDevice } }.dump(),
-                      "application/json")
-                  ->status,
-        201);
+    ASSERT_EQ(RequestSong("ハヤテ"), 201);
     ASSERT_TRUE(WaitFor([this] { return inbox->List()->topLevelItemCount() == 1; }));
     EXPECT_EQ(StateOfMyRequest(), "waiting");
     // The inbox stays while a request waits, even with the server stopped.
@@ -325,12 +317,7 @@ TEST_F(SongbookEndToEndTest, DeleteDeclinesTheRequestAndNothingIsSent)
 TEST_F(SongbookEndToEndTest, WaitingRequestIsInTheInboxAgainAfterARestart)
 {
     Start();
-    ASSERT_EQ(Phone()
-                  .Post("/api/requests", Token(),
-                      Json { { "song", SongId("ハヤテ") }, { "device", kDevice } }.dump(),
-                      "application/json")
-                  ->status,
-        201);
+    ASSERT_EQ(RequestSong("ハヤテ"), 201);
     frame->close();
     g_app->ExitInstance();
 
@@ -363,9 +350,10 @@ TEST_F(SongbookEndToEndTest, PortAlreadyInUseLeavesTheItemUncheckedWithAMessage)
     frame = g_app->MainFrame();
     EXPECT_FALSE(g_app->Songbook()->IsRunning());
     EXPECT_FALSE(ServerItemChecked());
-    ASSERT_EQ(m_messages.size(), 1u);
-    EXPECT_TRUE(m_messages[0].contains(QString::number(port))) << m_messages[0].toStdString();
-    m_messages.clear();
+    ASSERT_EQ(m_boxes.messages.size(), 1u);
+    EXPECT_TRUE(m_boxes.messages[0].contains(QString::number(port)))
+        << m_boxes.messages[0].toStdString();
+    m_boxes.messages.clear();
 }
 
 // A real browser at a phone's size: it types a reading, taps the song and

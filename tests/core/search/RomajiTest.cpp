@@ -26,8 +26,7 @@ class RomajiReadings : public testing::TestWithParam<RomajiCase> { };
 
 TEST_P(RomajiReadings, AreThese)
 {
-    EXPECT_EQ(Romaji::Readings(GetParam().typed), GetParam().readings)
-        << "spelled " << Romaji::InputMethodSpelling(GetParam().typed);
+    EXPECT_EQ(Romaji::Readings(GetParam().typed), GetParam().readings);
 }
 
 using R = std::vector<std::string>;

@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "FrameTestSupport.h"
 #include "RecordingFeedback.h"
+#include "VirtualClock.h"
 #include "document/CommandIds.h"
 #include "document/Feedback.h"
 #include "document/KavixDoc.h"
@@ -31,22 +33,6 @@
 #include "transmission/SerialPort.h"
 
 namespace {
-
-class NoPorts final : public PortOpener {
-public:
-    std::unique_ptr<SerialPort> Open(int) override { return nullptr; }
-};
-
-class StillClock final : public Clock {
-public:
-    bool Sleep(int ms) override
-    {
-        now += ms;
-        return true;
-    }
-    std::int64_t NowMs() override { return now; }
-    std::int64_t now = 0;
-};
 
 // Records the songs it was asked to confirm and answers Cancel, so nothing
 // is sent.
@@ -143,8 +129,8 @@ protected:
 
     QTemporaryDir dir;
     RecordingFeedback feedback;
-    NoPorts ports;
-    StillClock clock;
+    NullPorts ports;
+    VirtualClock clock;
     RecordingWindows windows;
     std::unique_ptr<ProfileFile> settings;
     std::unique_ptr<CKavixDoc> doc;

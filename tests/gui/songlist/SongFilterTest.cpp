@@ -16,6 +16,7 @@
 
 #include "FrameTestSupport.h"
 #include "RecordingFeedback.h"
+#include "VirtualClock.h"
 #include "document/CommandIds.h"
 #include "document/KavixDoc.h"
 #include "settings/ProfileFile.h"
@@ -26,17 +27,6 @@
 #include "transmission/Clock.h"
 
 namespace {
-
-class StillClock final : public Clock {
-public:
-    bool Sleep(int ms) override
-    {
-        now += ms;
-        return true;
-    }
-    std::int64_t NowMs() override { return now; }
-    std::int64_t now = 0;
-};
 
 // Records the songs it was asked to confirm, with their numbers, and
 // answers Cancel.
@@ -165,7 +155,7 @@ protected:
     QTemporaryDir dir;
     RecordingFeedback feedback;
     NullPorts ports;
-    StillClock clock;
+    VirtualClock clock;
     RecordingWindows windows;
     std::unique_ptr<ProfileFile> settings;
     std::unique_ptr<CKavixDoc> doc;

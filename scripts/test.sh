@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the formatting check, the whole
-# program, then the plain core again under AddressSanitizer and
+# program (the phone page in a real browser included: setup installs it, so
+# a browser that cannot run fails the run), then the plain core again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then each fuzz target for a short while
 # (where clang is installed).
 set -euo pipefail
@@ -11,7 +12,7 @@ jobs=$(nproc)
 scripts/check-format.sh
 
 BUILD_DIR=build scripts/build.sh
-QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j"$jobs"
+QT_QPA_PLATFORM=offscreen KAVIX_REQUIRE_BROWSER=1 ctest --test-dir build --output-on-failure -j"$jobs"
 
 BUILD_DIR=build-sanitize scripts/build.sh -DKAVIX_GUI=OFF -DKAVIX_SANITIZE=ON \
   -DCMAKE_BUILD_TYPE=Debug
@@ -35,6 +36,10 @@ if command -v clang++ >/dev/null; then
       exit 1
     fi
     grep -E '^stat::(number_of_executed_units|average_exec_per_sec)' "build-fuzz/$target.log"
+    rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "build-fuzz/$target.log")
+    if [ "$target" = catalogue ] && [ "${rate:-0}" -lt 1000 ]; then
+      echo "warning: $target fuzzing ran at ${rate:-0} executions a second, under 1,000"
+    fi
   done
 else
   echo "clang++ not found: the fuzz targets are skipped"

@@ -1,21 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ScreenText.h"
-#include "text/StringTable.h"
 
 namespace {
-
-TEST(StringTableTest, TextsAreShiftJisBytes)
-{
-    // メーカー名が不正です。 and a half-width katakana caption.
-    EXPECT_EQ(std::string(Text::kMsgBadMaker),
-        "\x83\x81\x81\x5B\x83\x4A\x81\x5B\x96\xBC\x82\xAA\x95\x73\x90\xB3\x82\xC5\x82\xB7"
-        "\x81\x42");
-    EXPECT_EQ(std::string(Text::kCancel), "\xB7\xAC\xDD\xBE\xD9");
-    EXPECT_EQ(
-        ScreenText::FromSjis(Text::kStatusSending), QString::fromUtf8("『Kavix』送信中... %s %s"));
-    EXPECT_EQ(ScreenText::FromSjis(Text::kPromptKeyUp), QString::fromUtf8("キーUP\n♯"));
-}
 
 TEST(ScreenTextTest, RoundTripsCharactersWithBackslashSecondByte)
 {

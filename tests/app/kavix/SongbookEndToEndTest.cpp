@@ -360,8 +360,14 @@ TEST_F(SongbookEndToEndTest, PortAlreadyInUseLeavesTheItemUncheckedWithAMessage)
 // requests it; the staff approve it in the inbox; the page shows it sent.
 TEST_F(SongbookEndToEndTest, GuestsPhoneInChromiumRequestsASongAndSeesItSent)
 {
-    if (std::string(KAVIX_BROWSER_PYTHON).empty())
+    // The test script sets KAVIX_REQUIRE_BROWSER, since its setup installs
+    // the browser: there a browser that cannot run fails the test instead of
+    // letting it pass as skipped.
+    const bool required = qgetenv("KAVIX_REQUIRE_BROWSER") == "1";
+    if (std::string(KAVIX_BROWSER_PYTHON).empty()) {
+        ASSERT_FALSE(required) << "no Python with Selenium (python3-selenium) was found";
         GTEST_SKIP() << "no Python with Selenium (python3-selenium) was found at configure time";
+    }
     Start();
     const QByteArray target = qgetenv("KAVIX_SONGBOOK_SCREENSHOT");
     const QString screenshot = target.isEmpty() ? QDir(config.Dir()).filePath("songbook.png")
@@ -382,6 +388,7 @@ TEST_F(SongbookEndToEndTest, GuestsPhoneInChromiumRequestsASongAndSeesItSent)
     ASSERT_TRUE(WaitFor([&] { return hasSaid("REQUESTED"); })) << said.toStdString();
     if (said.contains("SKIP:")) {
         phone.waitForFinished(kWaitMs);
+        ASSERT_FALSE(required) << said.toStdString();
         GTEST_SKIP() << said.toStdString();
     }
     ASSERT_TRUE(said.contains("REQUESTED")) << said.toStdString();

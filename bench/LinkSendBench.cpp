@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "document/Feedback.h"
+#include "text/Feedback.h"
 #include "transmission/Rcctl.h"
 #include "transmission/SimulatedUnit.h"
 #include "transmission/SystemClock.h"

@@ -14,9 +14,9 @@
 
 #include <unistd.h>
 
-#include "document/Feedback.h"
 #include "document/KavixDoc.h"
 #include "settings/ProfileFile.h"
+#include "text/Feedback.h"
 #include "transmission/SerialPort.h"
 #include "transmission/SystemClock.h"
 

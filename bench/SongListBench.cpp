@@ -20,11 +20,11 @@
 #include <new>
 #include <string>
 
-#include "document/Feedback.h"
 #include "document/KavixDoc.h"
 #include "settings/ProfileFile.h"
 #include "songlist/FindDlg.h"
 #include "songlist/KavixView.h"
+#include "text/Feedback.h"
 #include "transmission/Clock.h"
 #include "transmission/SerialPort.h"
 

@@ -10,11 +10,11 @@
 #include <cstdio>
 #include <memory>
 
-#include "document/Feedback.h"
 #include "document/KavixDoc.h"
 #include "mainwindow/GuiClock.h"
 #include "mainwindow/MainFrame.h"
 #include "settings/ProfileFile.h"
+#include "text/Feedback.h"
 #include "text/StringTable.h"
 #include "transmission/SerialPort.h"
 

@@ -11,7 +11,7 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/FindText.h"
 #include "catalogue/ShownSongs.h"
-#include "document/Feedback.h"
+#include "text/Feedback.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueFile.h"
-#include "document/Feedback.h"
+#include "text/Feedback.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueFile.h"
 #include "catalogue/ShownSongs.h"
-#include "document/Feedback.h"
 #include "search/SearchIndex.h"
 #include "search/SearchQuery.h"
+#include "text/Feedback.h"
 
 namespace {
 

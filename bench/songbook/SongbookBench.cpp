@@ -41,12 +41,12 @@
 #include <vector>
 
 #include "catalogue/Catalogue.h"
-#include "document/Feedback.h"
 #include "search/SearchIndex.h"
 #include "songbook/RequestBook.h"
 #include "songbook/SongSearch.h"
 #include "songbook/SongbookServer.h"
 #include "songbook/SqliteRequestStore.h"
+#include "text/Feedback.h"
 #include "text/Utf8.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "document/Feedback.h"
+#include "text/Feedback.h"
 
 // The feedback of work that runs on another thread. It may be called from
 // any thread; what it is given reaches the target feedback on the thread

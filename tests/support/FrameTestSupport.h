@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "RecordingFeedback.h"
-#include "document/Feedback.h"
 #include "document/KavixDoc.h"
 #include "mainwindow/GuiClock.h"
 #include "settings/ProfileFile.h"
+#include "text/Feedback.h"
 #include "transmission/SerialPort.h"
 
 // Shift-JIS bytes of a UTF-8 literal, and back, for comparing with the

@@ -10,7 +10,7 @@
 
 #include "RecordingFeedback.h"
 #include "VirtualClock.h"
-#include "document/Feedback.h"
+#include "text/Feedback.h"
 #include "transmission/Clock.h"
 #include "transmission/SerialPort.h"
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "document/Feedback.h"
+#include "text/Feedback.h"
 
 // Records what would have been shown: the status texts and the messages,
 // each on its own and all together in the order they were shown.

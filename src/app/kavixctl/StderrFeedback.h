@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ScreenText.h"
-#include "document/Feedback.h"
+#include "text/Feedback.h"
 
 // kavixctl's status line and message box: both go to standard error, one
 // line each, in UTF-8. Cleared status lines (" ") are not printed.

@@ -7,7 +7,7 @@
 
 #include "catalogue/CatalogueFile.h"
 #include "catalogue/CatalogueOrder.h"
-#include "document/Feedback.h"
+#include "text/Feedback.h"
 #include "text/StatusFormat.h"
 #include "text/StringTable.h"
 

@@ -4,8 +4,8 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/SongData.h"
-#include "document/Feedback.h"
 #include "machine/MachineSelection.h"
+#include "text/Feedback.h"
 #include "text/StatusFormat.h"
 #include "text/StringTable.h"
 

@@ -10,7 +10,6 @@
 
 #include "catalogue/ShownSongs.h"
 #include "document/CommandIds.h"
-#include "document/Feedback.h"
 #include "machine/MachineCode.h"
 #include "machine/MachineSelection.h"
 #include "settings/PortMap.h"
@@ -18,6 +17,7 @@
 #include "store/HistoryStore.h"
 #include "store/HistoryText.h"
 #include "store/HistoryTime.h"
+#include "text/Feedback.h"
 #include "text/FilePath.h"
 #include "text/ShiftJis.h"
 #include "text/StringTable.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "document/Feedback.h"
+#include "text/Feedback.h"
 
 // The transmitter link's feedback on its way to the screen: passes every
 // text on unchanged and remembers the last message shown since a send

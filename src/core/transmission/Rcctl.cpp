@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "document/Feedback.h"
+#include "text/Feedback.h"
 #include "text/StringTable.h"
 #include "transmission/Clock.h"
 #include "transmission/SerialPort.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/Feedback.h"
+#include "text/Feedback.h"
 
 class QWidget;
 

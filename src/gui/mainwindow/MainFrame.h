@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "document/Feedback.h"
+#include "text/Feedback.h"
 
 class CKavixDoc;
 class GuiClock;

@@ -5,11 +5,11 @@
 #include <QNetworkInterface>
 
 #include "ScreenText.h"
-#include "document/Feedback.h"
 #include "document/KavixDoc.h"
 #include "search/SearchIndex.h"
 #include "songbook/SongbookRoomsDlg.h"
 #include "songbook/SqliteRequestStore.h"
+#include "text/Feedback.h"
 #include "text/StatusFormat.h"
 #include "text/StringTable.h"
 

@@ -8,9 +8,9 @@
 
 #include "ScreenText.h"
 #include "catalogue/FindText.h"
-#include "document/Feedback.h"
 #include "document/KavixDoc.h"
 #include "songlist/KavixView.h"
+#include "text/Feedback.h"
 #include "text/StringTable.h"
 
 CFindDlg::CFindDlg(CKavixView& listView, QWidget* owner)

@@ -12,11 +12,11 @@
 #include "ScreenText.h"
 #include "catalogue/ShownSongs.h"
 #include "document/CommandIds.h"
-#include "document/Feedback.h"
 #include "settings/SettingsKeys.h"
 #include "songlist/FilterBar.h"
 #include "songlist/FindDlg.h"
 #include "songlist/SongFilter.h"
+#include "text/Feedback.h"
 #include "text/StringTable.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "catalogue/CatalogueFile.h"
 #include "dialogs/SendDataDlg.h"
 #include "dialogs/ShiftJisValidator.h"
-#include "document/Feedback.h"
+#include "text/Feedback.h"
 #include "text/StringTable.h"
 
 namespace {

@@ -79,6 +79,13 @@ int WaitBriefly(void* since, int count)
     return 1;
 }
 
+std::int64_t SteadyNowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 Failure Classify(int rc)
 {
     switch (rc & 0xFF) {
@@ -214,6 +221,11 @@ struct HistoryStore::Database {
     bool problemTaken = false;
     std::function<void(const HistoryEntry&)> onRecorded;
     std::uint64_t generation = 0;
+    SteadyClock steadyMs;
+    // A file that could not be made for want of room is not tried again
+    // before this time of steadyMs, so that the sends in between do not
+    // each open it anew.
+    std::optional<std::int64_t> retryOpenAt;
     std::chrono::steady_clock::time_point busySince;
 
     void Note(Problem what)
@@ -246,6 +258,9 @@ struct HistoryStore::Database {
             return Failure::None;
         if (givenUp)
             return Failure::CannotOpen;
+        if (retryOpenAt && steadyMs() < *retryOpenAt)
+            return Failure::Full;
+        retryOpenAt.reset();
         int rc = SQLITE_OK;
         if (db == nullptr)
             rc = OpenConnection();
@@ -277,6 +292,7 @@ struct HistoryStore::Database {
             // The file cannot even be made; there may be room later.
             Note(Problem::DiskFull);
             Close();
+            retryOpenAt = steadyMs() + HistoryStore::kFullRetryMs;
             break;
         case Failure::CannotOpen:
         case Failure::Other:
@@ -535,12 +551,13 @@ struct HistoryStore::Database {
     }
 };
 
-HistoryStore::HistoryStore(std::string path, Mode mode, Limits limits)
+HistoryStore::HistoryStore(std::string path, Mode mode, Limits limits, SteadyClock steadyMs)
     : m_pDb(std::make_unique<Database>())
 {
     m_pDb->path = std::move(path);
     m_pDb->mode = mode;
     m_pDb->limits = limits;
+    m_pDb->steadyMs = steadyMs ? std::move(steadyMs) : SteadyClock(SteadyNowMs);
     m_pDb->Open();
 }
 

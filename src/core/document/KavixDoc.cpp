@@ -39,6 +39,13 @@ const CMltsysInfo* SystemRecord(const MltsysArray& systems, int system)
         : nullptr;
 }
 
+// A resend repeats the send: on the port the entry went out on, when it
+// names one of COM1 to COM4, else on the port selected now.
+int ResendPort(const HistoryEntry& entry, int selectedPort)
+{
+    return entry.port >= 0 && entry.port < PortMap::kPorts ? entry.port : selectedPort;
+}
+
 // The command table: a range of command ids and what the document does
 // with the offset of the id within its range.
 struct CommandRange {
@@ -406,7 +413,8 @@ const CSongData* CKavixDoc::FindSong(const HistoryEntry& entry) const
 void CKavixDoc::Resend(const HistoryEntry& entry)
 {
     if (!HistoryText::IsSongNumber(entry.text)) {
-        SendAndRecord(SendOrigin::Resend, m_nComPort, entry.machineSelection, entry.text, nullptr);
+        SendAndRecord(SendOrigin::Resend, ResendPort(entry, m_nComPort), entry.machineSelection,
+            entry.text, nullptr);
         return;
     }
     if (m_pWindows == nullptr)
@@ -423,7 +431,8 @@ void CKavixDoc::Resend(const HistoryEntry& entry)
         return;
     const int selection
         = MachineSelection(entry.machineSelection).WithDialogMaker(data.m_nMaker).Value();
-    SendAndRecord(SendOrigin::Resend, m_nComPort, selection, data.m_strNumber, &data);
+    SendAndRecord(
+        SendOrigin::Resend, ResendPort(entry, m_nComPort), selection, data.m_strNumber, &data);
 }
 
 CKavixDoc::GuestSendResult CKavixDoc::SendGuestRequest(const GuestRequestSend& request)

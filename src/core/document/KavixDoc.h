@@ -141,10 +141,11 @@ public:
     // in order; OK sends, Cancel skips.
     void ChooseSongs(std::span<const int> catalogueIndexes);
 
-    // Sends an entry of the history again, to its machine on the selected
-    // port, without changing the machine selection: a song number after the
-    // send dialog, filled with the entry's song, number and machine; a
-    // function code at once.
+    // Sends an entry of the history again as it went: to its machine on its
+    // port (the selected port for an entry whose port is not COM1 to COM4),
+    // without changing the machine selection or the port selected: a song
+    // number after the send dialog, filled with the entry's song, number
+    // and machine; a function code at once.
     void Resend(const HistoryEntry& entry);
     // The history's trouble with its file, in the status line, once per run.
     void ShowHistoryNote();

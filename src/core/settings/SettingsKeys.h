@@ -81,6 +81,10 @@ inline constexpr char kSongbookPort[] = "Port"; // TCP port of the server
 inline constexpr int kDefaultSongbookPort = 8080;
 inline constexpr char kSongbookAddress[] = "Address"; // bind address; empty: all addresses
 inline constexpr char kSongbookRoomCount[] = "RoomCount";
+// The id the next room added takes. Ids only grow: a removed room's waiting
+// requests keep its id, and a room added later must not take them over.
+// A file without the key starts above the largest id of its rooms.
+inline constexpr char kSongbookNextRoomId[] = "NextRoomId";
 inline constexpr char kRoomSection[] = "Room";
 inline constexpr char kRoomId[] = "Id"; // a room's own number, never reused
 inline constexpr char kRoomName[] = "Name"; // Shift-JIS, like a store name

@@ -1,6 +1,7 @@
 #include "songbook/SongbookRooms.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "settings/ProfileFile.h"
 #include "settings/SettingsKeys.h"
@@ -19,6 +20,12 @@ std::string RoomSection(int number)
     return Numbered(kRoomSection, number);
 }
 
+// The id after this one; the largest id there can be stays as it is.
+int IdAfter(int id)
+{
+    return id < std::numeric_limits<int>::max() ? id + 1 : id;
+}
+
 } // namespace
 
 const SongbookRoom* SongbookSetup::Room(int id) const
@@ -30,10 +37,17 @@ const SongbookRoom* SongbookSetup::Room(int id) const
 
 int SongbookSetup::NextRoomId() const
 {
-    int next = 1;
+    int next = std::max(nextRoomId, 1);
     for (const SongbookRoom& room : rooms)
-        next = std::max(next, room.id + 1);
+        next = std::max(next, IdAfter(room.id));
     return next;
+}
+
+int SongbookSetup::TakeRoomId()
+{
+    const int id = NextRoomId();
+    nextRoomId = IdAfter(id);
+    return id;
 }
 
 SongbookSetup LoadSongbookSetup(const ProfileFile& settings, int defaultPort)
@@ -43,10 +57,14 @@ SongbookSetup LoadSongbookSetup(const ProfileFile& settings, int defaultPort)
     setup.port = settings.GetInt(kSongbook, kSongbookPort, kDefaultSongbookPort);
     setup.address = settings.GetString(kSongbook, kSongbookAddress, "");
     const int count = std::clamp(settings.GetInt(kSongbook, kSongbookRoomCount, 0), 0, kMaxRooms);
+    // A file written before the counter was kept starts above its rooms,
+    // those dropped here included: their requests may still wait.
+    setup.nextRoomId = std::max(settings.GetInt(kSongbook, kSongbookNextRoomId, 1), 1);
     for (int number = 1; number <= count; ++number) {
         const std::string section = RoomSection(number);
         SongbookRoom room;
         room.id = settings.GetInt(section, kRoomId, number);
+        setup.nextRoomId = std::max(setup.nextRoomId, IdAfter(room.id));
         room.name = settings.GetString(section, kRoomName, "");
         room.machine = settings.GetInt(section, kRoomMaker, kDefaultMaker);
         room.port = settings.GetInt(section, kRoomPort, defaultPort);
@@ -65,6 +83,7 @@ void WriteSongbookSetup(ProfileFile& settings, const SongbookSetup& setup)
     settings.WriteString(kSongbook, kSongbookAddress, setup.address);
     const int count = static_cast<int>(std::min<std::size_t>(setup.rooms.size(), kMaxRooms));
     settings.WriteInt(kSongbook, kSongbookRoomCount, count);
+    settings.WriteInt(kSongbook, kSongbookNextRoomId, setup.NextRoomId());
     for (int number = 1; number <= count; ++number) {
         const SongbookRoom& room = setup.rooms[static_cast<std::size_t>(number - 1)];
         const std::string section = RoomSection(number);

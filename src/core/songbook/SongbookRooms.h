@@ -27,18 +27,26 @@ struct SongbookSetup {
     int port = 8080;
     std::string address; // empty: every address of the machine
     std::vector<SongbookRoom> rooms;
+    // The counter of room ids: this id and those above were never given.
+    // Requests outlive their room in the file, so an id once given is not
+    // given again, not even after its room was removed.
+    int nextRoomId = 1;
 
     bool operator==(const SongbookSetup&) const = default;
 
     // The room with this id, or null.
     const SongbookRoom* Room(int id) const;
-    // An id that no room has: one above the largest.
+    // The id the next room added takes: the counter, or one above the
+    // largest id of the rooms should they be ahead of it.
     int NextRoomId() const;
+    // Gives that id to a new room and moves the counter past it.
+    int TakeRoomId();
 };
 
 // Reads section "Songbook" and the room sections. A room without a port
 // takes defaultPort (the document's current port); a room without a valid
-// token is dropped, so that no room is reachable by a guessable address.
+// token is dropped, so that no room is reachable by a guessable address;
+// its id is not given again all the same.
 SongbookSetup LoadSongbookSetup(const ProfileFile& settings, int defaultPort);
 
 // Writes them (pending until the file's Flush); room sections beyond the

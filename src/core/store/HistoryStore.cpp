@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <ctime>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -49,9 +51,12 @@ constexpr char kSchema[] = "BEGIN IMMEDIATE;"
 constexpr char kColumns[] = "id, time_ms, utc_offset_min, port, device, selection, machine_code,"
                             " sent_text, work, category, title, singer, origin, sent, message";
 
-// A peer's insert holds the file for microseconds: wait that long, but a
-// send never waits for a file that stays locked.
-constexpr int kRecordBusyMs = 5;
+// A peer's insert holds the file for microseconds: a send looks again every
+// few tens of microseconds for half a millisecond, well inside the
+// millisecond it may spend on recording, and then leaves its entry waiting
+// in memory for the next send.
+constexpr auto kRecordBusyWait = std::chrono::microseconds(500);
+constexpr auto kRecordBusyPause = std::chrono::microseconds(50);
 // At the end of the run the waiting entries may take a moment longer.
 constexpr int kClosingBusyMs = 2000;
 constexpr int kReadBusyMs = 1000;
@@ -59,6 +64,27 @@ constexpr int kReadBusyMs = 1000;
 constexpr std::size_t kMaxWaiting = 10'000;
 
 enum class Failure { None, Busy, Corrupt, Full, CannotOpen, Other };
+
+// SQLite's busy handler while recording: count is 0 at the first call of a
+// wait, whose start goes into *since.
+int WaitBriefly(void* since, int count)
+{
+    auto& start = *static_cast<std::chrono::steady_clock::time_point*>(since);
+    const auto now = std::chrono::steady_clock::now();
+    if (count == 0)
+        start = now;
+    else if (now - start >= kRecordBusyWait)
+        return 0;
+    std::this_thread::sleep_for(kRecordBusyPause);
+    return 1;
+}
+
+std::int64_t SteadyNowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 Failure Classify(int rc)
 {
@@ -195,6 +221,12 @@ struct HistoryStore::Database {
     bool problemTaken = false;
     std::function<void(const HistoryEntry&)> onRecorded;
     std::uint64_t generation = 0;
+    SteadyClock steadyMs;
+    // A file that could not be made for want of room is not tried again
+    // before this time of steadyMs, so that the sends in between do not
+    // each open it anew.
+    std::optional<std::int64_t> retryOpenAt;
+    std::chrono::steady_clock::time_point busySince;
 
     void Note(Problem what)
     {
@@ -226,6 +258,9 @@ struct HistoryStore::Database {
             return Failure::None;
         if (givenUp)
             return Failure::CannotOpen;
+        if (retryOpenAt && steadyMs() < *retryOpenAt)
+            return Failure::Full;
+        retryOpenAt.reset();
         int rc = SQLITE_OK;
         if (db == nullptr)
             rc = OpenConnection();
@@ -257,6 +292,7 @@ struct HistoryStore::Database {
             // The file cannot even be made; there may be room later.
             Note(Problem::DiskFull);
             Close();
+            retryOpenAt = steadyMs() + HistoryStore::kFullRetryMs;
             break;
         case Failure::CannotOpen:
         case Failure::Other:
@@ -305,7 +341,10 @@ struct HistoryStore::Database {
             return rc;
         }
         sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, mode == Mode::Record ? kRecordBusyMs : kReadBusyMs);
+        if (mode == Mode::Record)
+            sqlite3_busy_handler(db, WaitBriefly, &busySince);
+        else
+            sqlite3_busy_timeout(db, kReadBusyMs);
         return SQLITE_OK;
     }
 
@@ -512,12 +551,13 @@ struct HistoryStore::Database {
     }
 };
 
-HistoryStore::HistoryStore(std::string path, Mode mode, Limits limits)
+HistoryStore::HistoryStore(std::string path, Mode mode, Limits limits, SteadyClock steadyMs)
     : m_pDb(std::make_unique<Database>())
 {
     m_pDb->path = std::move(path);
     m_pDb->mode = mode;
     m_pDb->limits = limits;
+    m_pDb->steadyMs = steadyMs ? std::move(steadyMs) : SteadyClock(SteadyNowMs);
     m_pDb->Open();
 }
 

@@ -43,8 +43,16 @@ public:
     };
 
     using Limits = HistoryLimits;
+    // Milliseconds since an arbitrary start, never going back.
+    using SteadyClock = std::function<std::int64_t()>;
 
-    explicit HistoryStore(std::string path, Mode mode = Mode::Record, Limits limits = {});
+    // A file that cannot be made for want of room is tried again after this
+    // long, not at every send: the entries in between are lost all the same.
+    static constexpr std::int64_t kFullRetryMs = 5000;
+
+    // steadyMs measures the pauses; empty: the system's steady clock.
+    explicit HistoryStore(
+        std::string path, Mode mode = Mode::Record, Limits limits = {}, SteadyClock steadyMs = {});
     HistoryStore(std::string path, Limits limits);
     // Writes the entries that still wait, if the file lets it within a
     // moment, and moves the journal into the file.

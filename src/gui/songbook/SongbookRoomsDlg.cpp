@@ -222,7 +222,7 @@ void CSongbookRoomsDlg::OnAdd()
     if (!token)
         return;
     SongbookRoom room;
-    room.id = m_setup.NextRoomId();
+    room.id = m_setup.TakeRoomId();
     FormatStatus(room.name, Text::kRoomsNewRoomName, { room.id });
     const CKavixDoc& doc = m_songbook.Document();
     room.machine = NewRoomMachine(doc.m_nMaker);

@@ -295,7 +295,8 @@ TEST_F(EndToEndTest, CommandLinePathInAJapaneseFolder)
 }
 
 // Enter on an entry of the send history: a song comes back in the send
-// dialog, and OK sends its frame again; a key goes again at once.
+// dialog, and OK sends its frame again; a key goes again at once. Both go
+// to the unit they went to, though another port is selected by then.
 TEST_F(EndToEndTest, EntriesOfTheHistorySentAgainReachTheUnit)
 {
     Start("Maker=3\r\n");
@@ -306,6 +307,10 @@ TEST_F(EndToEndTest, EntriesOfTheHistorySentAgainReachTheUnit)
     ASSERT_NE(history, nullptr);
     QTableView* list = history->List();
     ASSERT_EQ(list->model()->rowCount(), 2);
+    const std::string otherLog = QDir(config.Dir()).filePath("other.log").toStdString();
+    doc->Settings().WriteString("Ports", "COM2", "sim:" + otherLog);
+    frame->CommandAction(Cmd::Com2)->trigger();
+    ASSERT_EQ(doc->m_nComPort, 1);
 
     QString numberShown;
     WhenModal([&numberShown](QWidget* dialog) {
@@ -322,6 +327,8 @@ TEST_F(EndToEndTest, EntriesOfTheHistorySentAgainReachTheUnit)
     const std::string song = "80 49 81 16 07 0E 01 0A 50 07 1F";
     const std::string stop = "80 43 81 16 1D";
     EXPECT_EQ(FramesReceived(), std::vector<std::string>({ song, stop, song, stop }));
+    EXPECT_EQ(TempConfig::Read(otherLog), "");
+    EXPECT_EQ(doc->m_nComPort, 1);
     ASSERT_EQ(list->model()->rowCount(), 4);
     EXPECT_EQ(list->model()->index(0, HistoryModel::Origin).data().toString(), Screen("再送信"));
 }

@@ -5,6 +5,7 @@
 // under a virtual clock.
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <string>
@@ -209,36 +210,55 @@ TEST_F(DocHistoryTest, CancelSendsAndRecordsNothing)
     EXPECT_TRUE(m_script.log.empty());
 }
 
-TEST_F(DocHistoryTest, ResendOfAKeyGoesAtOnceToItsMachine)
+// The ports the link opened, in order.
+std::vector<std::string> Opened(const PortScript& script)
+{
+    std::vector<std::string> opened;
+    std::copy_if(script.log.begin(), script.log.end(), std::back_inserter(opened),
+        [](const std::string& step) { return step.rfind("open ", 0) == 0; });
+    return opened;
+}
+
+// Each controller of an integrated system may have a port of its own: a
+// resend goes where the entry went, whatever is selected now.
+TEST_F(DocHistoryTest, ResendOfAKeyGoesAtOnceToItsMachineAndPort)
 {
     Doc().m_nMaker = 0;
     Doc().OnCommand(Cmd::KeyDown);
     Doc().m_nMaker = 3;
+    Doc().m_nComPort = 2;
 
     Doc().Resend(Entries().at(0));
 
     EXPECT_TRUE(m_windows.m_opened.empty());
     EXPECT_EQ(Doc().m_nMaker, 3);
+    EXPECT_EQ(Doc().m_nComPort, 2);
     const std::vector<HistoryEntry> entries = Entries();
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[1].origin, SendOrigin::Resend);
     EXPECT_EQ(entries[1].machineCode, "X");
     EXPECT_EQ(entries[1].text, "KD");
+    EXPECT_EQ(entries[1].port, 0);
+    EXPECT_EQ(entries[1].device, "/dev/ttyUSB7");
     EXPECT_TRUE(entries[1].sent);
+    // The link keeps its port open from one send to the next.
+    EXPECT_EQ(Opened(m_script), std::vector<std::string>({ "open 0" }));
     const std::vector<std::uint8_t> once = FrameBytes("X", "KD");
     std::vector<std::uint8_t> twice = once;
     twice.insert(twice.end(), once.begin(), once.end());
     EXPECT_EQ(m_script.written, twice);
 }
 
-TEST_F(DocHistoryTest, ResendOfASongConfirmsItWithItsSongAndMachine)
+TEST_F(DocHistoryTest, ResendOfASongConfirmsItWithItsSongMachineAndPort)
 {
     const int index = SongIndex();
     Doc().m_nMaker = 0;
+    Doc().m_nComPort = 1;
     m_windows.m_answers = { Ok(0) };
     Doc().ChooseSongs(std::span<const int>(&index, 1));
     const HistoryEntry sent = Entries().at(0);
     Doc().m_nMaker = 3;
+    Doc().m_nComPort = 3;
 
     m_windows.m_answers = { Ok(0), Cancel() };
     Doc().Resend(sent);
@@ -260,7 +280,52 @@ TEST_F(DocHistoryTest, ResendOfASongConfirmsItWithItsSongAndMachine)
     EXPECT_EQ(entries[1].machineCode, "X");
     EXPECT_EQ(entries[1].text, "1001");
     EXPECT_EQ(entries[1].title, kSongTitle);
+    EXPECT_EQ(entries[1].port, 1);
+    EXPECT_EQ(Doc().m_nComPort, 3);
+    EXPECT_EQ(Opened(m_script), std::vector<std::string>({ "open 1" }));
 }
+
+struct ResendPortCase {
+    const char* name;
+    int entryPort; // as the file holds it
+    int selected; // the port selected now
+    int used;
+};
+
+void PrintTo(const ResendPortCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class DocResendPort : public DocHistoryTest, public testing::WithParamInterface<ResendPortCase> { };
+
+// An entry whose port is none of COM1 to COM4 (a file written by hand or by
+// another program) goes to the port selected now.
+TEST_P(DocResendPort, KeyGoesToTheEntrysPortOrElseTheSelectedOne)
+{
+    const ResendPortCase& row = GetParam();
+    HistoryEntry entry;
+    entry.port = row.entryPort;
+    entry.machineSelection = 0;
+    entry.machineCode = "X";
+    entry.text = "KU";
+    entry.origin = SendOrigin::Key;
+    entry.sent = true;
+    Doc().m_nComPort = row.selected;
+
+    Doc().Resend(entry);
+
+    EXPECT_EQ(Opened(m_script), std::vector<std::string>({ "open " + std::to_string(row.used) }));
+    EXPECT_EQ(m_script.written, FrameBytes("X", "KU"));
+    const std::vector<HistoryEntry> entries = Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].port, row.used);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ports, DocResendPort,
+    testing::Values(ResendPortCase { "Com4", 3, 0, 3 }, ResendPortCase { "Com1", 0, 2, 0 },
+        ResendPortCase { "BeyondCom4", 4, 1, 1 }, ResendPortCase { "Negative", -1, 2, 2 }),
+    [](const testing::TestParamInfo<ResendPortCase>& row) { return row.param.name; });
 
 TEST_F(DocHistoryTest, HistoryThatCannotBeOpenedCostsOneNoteAndSendsGoOn)
 {

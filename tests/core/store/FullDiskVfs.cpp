@@ -9,6 +9,7 @@ namespace FullDiskVfs {
 namespace {
 
 std::atomic<bool> g_full { false };
+std::atomic<int> g_databaseOpens { 0 };
 sqlite3_vfs* g_real = nullptr;
 sqlite3_vfs g_vfs;
 
@@ -100,6 +101,8 @@ const sqlite3_io_methods kMethods = { 2, // no memory-mapped I/O: every write go
 
 int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
 {
+    if ((flags & SQLITE_OPEN_MAIN_DB) != 0)
+        ++g_databaseOpens;
     auto* wrapper = reinterpret_cast<File*>(file);
     wrapper->base.pMethods = nullptr;
     wrapper->real = static_cast<sqlite3_file*>(sqlite3_malloc(g_real->szOsFile));
@@ -175,6 +178,11 @@ void Install()
 void SetFull(bool full)
 {
     g_full = full;
+}
+
+int DatabaseOpens()
+{
+    return g_databaseOpens;
 }
 
 } // namespace FullDiskVfs

@@ -8,5 +8,7 @@ namespace FullDiskVfs {
 // Makes the wrapper SQLite's default file system (once per process).
 void Install();
 void SetFull(bool full);
+// How many times a database's own file (not its journal) was opened.
+int DatabaseOpens();
 
 } // namespace FullDiskVfs

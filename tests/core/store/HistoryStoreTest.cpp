@@ -376,6 +376,56 @@ TEST_F(Store, FullDiskDropsEntriesUntilThereIsRoomAgain)
     EXPECT_EQ(texts, std::vector<std::string>({ before.text, after.text }));
 }
 
+// With no room to make the file, a send does not open it again and again:
+// only the first send after a pause of the steady clock tries.
+TEST_F(Store, FullDiskAtTheStartIsTriedAgainAfterAPauseOnly)
+{
+    constexpr std::int64_t kPause = HistoryStore::kFullRetryMs;
+    FullDiskVfs::Install();
+    FullDiskVfs::SetFull(true);
+    std::int64_t now = 0;
+    HistoryStore store(Path(), HistoryStore::Mode::Record, {}, [&now] { return now; });
+    EXPECT_FALSE(store.IsOpen());
+    EXPECT_EQ(store.TakeProblem(), Problem::DiskFull);
+
+    struct Step {
+        std::int64_t at;
+        bool full;
+        int opens; // of the file at this send
+        bool kept;
+    };
+    const Step steps[] = {
+        { 1, true, 0, false },
+        { kPause - 1, true, 0, false },
+        { kPause, true, 1, false }, // tried and still full: the next pause starts
+        { kPause + 1, false, 0, false }, // room again, but in the pause
+        { 2 * kPause - 1, false, 0, false },
+        { 2 * kPause, false, 1, true },
+        { 2 * kPause + 1, false, 0, true },
+    };
+    std::vector<std::string> kept;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.at);
+        now = step.at;
+        FullDiskVfs::SetFull(step.full);
+        const int before = FullDiskVfs::DatabaseOpens();
+        HistoryEntry entry = SampleEntry(1);
+        entry.text = std::to_string(step.at);
+        store.Record(entry);
+        EXPECT_EQ(FullDiskVfs::DatabaseOpens() - before, step.opens);
+        EXPECT_EQ(entry.id > 0, step.kept);
+        EXPECT_EQ(store.WaitingCount(), 0);
+        if (step.kept)
+            kept.push_back(entry.text);
+    }
+    FullDiskVfs::SetFull(false);
+    std::vector<std::string> texts;
+    for (const HistoryEntry& entry : AllEntries(store))
+        texts.push_back(entry.text);
+    EXPECT_EQ(texts, kept);
+    EXPECT_EQ(store.TakeProblem(), Problem::None);
+}
+
 TEST_F(Store, ReadOnlyModeNeverMakesAFile)
 {
     HistoryStore store(Path(), HistoryStore::Mode::ReadOnly);

@@ -1,12 +1,16 @@
 // The send history's model over its store: newest first, a page at a time,
-// new entries on top at once, filtering in slices, failures marked, and no
-// more entries in memory than a few pages.
+// new entries on top at once, filtering in slices, failures marked, no more
+// entries in memory than a few pages, and a fresh start when the store sets
+// a damaged file aside.
 
 #include <gtest/gtest.h>
 
 #include <QColor>
 #include <QIcon>
 
+#include <sqlite3.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,6 +24,20 @@ protected:
     static QString Cell(const HistoryModel& model, int row, int column)
     {
         return model.data(model.index(row, column)).toString();
+    }
+
+    // Damages the file under the open store, as a failing disk would:
+    // another connection moves the journal into the file and empties it,
+    // then all but the first page is cut off. The store finds it corrupt at
+    // its next read or write, sets it aside and starts a fresh one.
+    void CutTheFileShort() const
+    {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(Path().c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(other);
+        std::filesystem::resize_file(Path(), 4096);
     }
 };
 
@@ -147,6 +165,47 @@ TEST_F(HistoryModelTest, FailedSendIsMarkedInItsResultOnly)
     const QModelIndex sentResult = model.index(1, HistoryModel::Result);
     EXPECT_FALSE(model.data(sentResult, Qt::ForegroundRole).isValid());
     EXPECT_FALSE(model.data(sentResult, Qt::DecorationRole).isValid());
+}
+
+// The rows' ids name entries of the file set aside: once the store has
+// started a fresh file the rows start over from it, whether a send finds
+// the damage or the dock does, reading a page again.
+TEST_F(HistoryModelTest, RowsStartOverWhenANewEntryFindsTheFileSetAside)
+{
+    RecordKeys(3);
+    HistoryModel model(Store());
+    ASSERT_EQ(model.rowCount(), 3);
+
+    CutTheFileShort();
+    HistoryEntry entry = Key(3, "NEW");
+    Store().Record(entry);
+
+    ASSERT_EQ(Store().Generation(), 1u);
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(Cell(model, 0, HistoryModel::Text), "NEW");
+}
+
+TEST_F(HistoryModelTest, RowsStartOverWhenAPageReadAgainFindsTheFileSetAside)
+{
+    constexpr int kEntries
+        = static_cast<int>(HistoryModel::kMaxCached) + 2 * HistoryModel::kPageRows;
+    RecordKeys(kEntries);
+    HistoryModel model(Store());
+    while (model.canFetchMore(QModelIndex()))
+        model.fetchMore(QModelIndex());
+    ASSERT_EQ(model.rowCount(), kEntries);
+    // The newest pages have been dropped from memory to make room.
+    ASSERT_LT(model.CachedEntryCount(), static_cast<std::size_t>(kEntries / 2));
+
+    CutTheFileShort();
+    model.data(model.index(0, HistoryModel::Text));
+    ASSERT_EQ(Store().Generation(), 1u);
+    EXPECT_TRUE(Wait([&] { return model.rowCount() == 0; })) << model.rowCount();
+
+    HistoryEntry entry = Key(kEntries, "NEW");
+    Store().Record(entry);
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(Cell(model, 0, HistoryModel::Text), "NEW");
 }
 
 TEST_F(HistoryModelTest, HoldsAFewPagesAndReadsTheOthersAgain)

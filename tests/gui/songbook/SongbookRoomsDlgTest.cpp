@@ -1,30 +1,41 @@
-// The rooms dialog over a document with its settings in a temporary folder.
+// The rooms dialog over a document with its settings in a temporary folder,
+// and the rooms as the song book takes them from it.
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
 #include "FrameTestSupport.h"
+#include "LinkFakes.h"
 #include "VirtualClock.h"
 #include "songbook/QrImage.h"
 #include "songbook/RoomToken.h"
 #include "songbook/SongbookController.h"
 #include "songbook/SongbookRoomsDlg.h"
+#include "text/StringTable.h"
 
 namespace {
 
 class SongbookRoomsDlgTest : public ::testing::Test {
 protected:
-    // Written before the document reads it: JOYSOUND on COM3, and
-    // integrated system 2 named, so that its item shows the name.
+    // Written before the document reads it: JOYSOUND on COM3, integrated
+    // system 2 named, so that its item shows the name, and the song book's
+    // rooms 1 and 2, sending to DAM on COM1 and COM2.
     bool WriteSettings() const
     {
         config.Write(config.SettingsPath("kavix"),
-            "[Global]\r\nPort=2\r\nMaker=3\r\n[Mltsys2]\r\nName=" + Sjis("本店") + "\r\n");
+            "[Global]\r\nPort=2\r\nMaker=3\r\n[Mltsys2]\r\nName=" + Sjis("本店")
+                + "\r\n[Songbook]\r\nRoomCount=2\r\n"
+                  "[Room1]\r\nId=1\r\nName=A\r\nMaker=6\r\nPort=0\r\n"
+                  "Token=0123456789abcdef0123456789abcdef\r\n"
+                  "[Room2]\r\nId=2\r\nName=B\r\nMaker=6\r\nPort=1\r\n"
+                  "Token=fedcba9876543210fedcba9876543210\r\n");
         return true;
     }
 
@@ -42,8 +53,9 @@ protected:
     bool m_bWritten = WriteSettings();
     ProfileFile settings { config.SettingsPath("kavix") };
     RecordingFeedback feedback;
-    NullPorts ports;
     VirtualClock clock;
+    PortScript portScript;
+    ScriptedOpener ports { portScript, clock };
     CKavixDoc doc { settings, "/usr/bin/kavix", feedback, ports, clock };
     SongbookController songbook { doc, feedback, ":memory:" };
     std::unique_ptr<CSongbookRoomsDlg> dialog;
@@ -123,6 +135,60 @@ TEST_F(SongbookRoomsDlgTest, RemovedRoomIsGoneAndServerSettingsAreTaken)
     ASSERT_EQ(setup.rooms.size(), 1u);
     EXPECT_EQ(setup.rooms[0].name, "B");
     EXPECT_EQ(setup.address, "127.0.0.1");
+}
+
+// The send dialog answered with OK, whatever it shows.
+class ConfirmingWindows final : public DocumentWindows {
+public:
+    bool RunSendDialog(SendDialogData&) override
+    {
+        ++opened;
+        return true;
+    }
+    bool RunMltsysDialog(int, CMltsysInfo&) override { return false; }
+    std::optional<std::string> ChooseFile(std::string_view) override { return std::nullopt; }
+    WindowRect MainWindowRect() const override { return {}; }
+
+    int opened = 0;
+};
+
+// A guest's request waits for room 2, the room with the largest id; the
+// staff remove that room and add another before they approve it. The new
+// room gets an id of its own, and the request goes nowhere.
+TEST_F(SongbookRoomsDlgTest, RequestOfARemovedRoomIsNotSentToARoomAddedAfterIt)
+{
+    ConfirmingWindows windows;
+    doc.SetWindows(&windows);
+    SongRequest request;
+    request.roomId = 2;
+    request.roomName = "B";
+    request.title = Sjis("ランスを掲げて");
+    request.number = "5001";
+    SongRequest waiting;
+    ASSERT_EQ(songbook.Book().Add(request, &waiting), RequestBook::AddResult::Added);
+
+    QTimer::singleShot(0, [this] {
+        auto* rooms = qobject_cast<CSongbookRoomsDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(rooms, nullptr);
+        rooms->findChild<QListWidget*>("rooms")->setCurrentRow(1);
+        QTest::mouseClick(rooms->findChild<QPushButton*>("remove"), Qt::LeftButton);
+        QTest::mouseClick(rooms->findChild<QPushButton*>("add"), Qt::LeftButton);
+        QTest::mouseClick(rooms->findChild<QPushButton*>("ok"), Qt::LeftButton);
+    });
+    songbook.OnEditRooms(nullptr);
+
+    ASSERT_EQ(songbook.Setup().rooms.size(), 2u);
+    EXPECT_EQ(songbook.Setup().rooms[1].id, 3);
+    EXPECT_EQ(songbook.Setup().Room(2), nullptr);
+    EXPECT_FALSE(songbook.Approve(waiting.id));
+    EXPECT_EQ(windows.opened, 0);
+    EXPECT_TRUE(portScript.log.empty());
+    EXPECT_EQ(feedback.messages, std::vector<std::string>({ Text::kMsgRoomGone }));
+    // It still waits, for the staff to decline it.
+    EXPECT_EQ(songbook.Book().Get(waiting.id)->state, RequestState::Waiting);
+    EXPECT_TRUE(songbook.Decline(waiting.id));
+    // The counter is in the settings file: the next start gives id 4.
+    EXPECT_EQ(LoadSongbookSetup(ProfileFile(config.SettingsPath("kavix")), 0).NextRoomId(), 4);
 }
 
 TEST(QrImageTest, CodeHasItsQuietZoneAndScalesByModule)

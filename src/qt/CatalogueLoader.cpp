@@ -24,7 +24,8 @@ void CatalogueLoader::Start(std::string dataDir, std::function<void(Catalogue&&)
         return;
     m_worker = std::thread([this, dir = std::move(dataDir), done = std::move(done)] {
         auto songs = std::make_shared<Catalogue>();
-        LoadCatalogue(dir, m_feedback, *songs);
+        if (!LoadCatalogue(dir, m_feedback, *songs, &m_bStop))
+            return;
         m_feedback.Post([this, songs, done] {
             // The worker's last step was the Post: it is ending or has ended.
             m_worker.join();
@@ -36,4 +37,5 @@ void CatalogueLoader::Start(std::string dataDir, std::function<void(Catalogue&&)
 void CatalogueLoader::Stop()
 {
     m_feedback.Stop();
+    m_bStop = true;
 }

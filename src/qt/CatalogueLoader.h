@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <thread>
@@ -21,7 +22,7 @@ class CatalogueLoader final : public QObject {
 
 public:
     explicit CatalogueLoader(Feedback& feedback, QObject* parent = nullptr);
-    // Stops, then waits for the worker: the core's load cannot be cut short.
+    // Stops, then waits for the worker, which the stop ends within moments.
     ~CatalogueLoader() override;
     Q_DISABLE_COPY_MOVE(CatalogueLoader)
 
@@ -29,10 +30,12 @@ public:
     // catalogue on this thread, once every text and message that the load
     // gave before its end has been handed on. Once per loader.
     void Start(std::string dataDir, std::function<void(Catalogue&&)> done);
-    // Hands nothing more on, done included (the program is ending).
+    // Hands nothing more on, done included (the program is ending), and
+    // cuts the load short: its catalogue is thrown away.
     void Stop();
 
 private:
     QueuedFeedback m_feedback;
+    std::atomic<bool> m_bStop { false };
     std::thread m_worker;
 };

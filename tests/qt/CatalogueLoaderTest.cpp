@@ -1,17 +1,20 @@
 // The catalogue read on a worker thread is the one read on the caller's,
-// with the same texts and messages.
+// with the same texts and messages; a loader that goes away ends its load.
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "CatalogueLoader.h"
 #include "RecordingFeedback.h"
+#include "SharedSongsCatalogue.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueFile.h"
 
@@ -99,6 +102,37 @@ TEST_F(CatalogueLoaderTest, MissingFileGivesTheSameMessage)
     LoadOnAWorker(dir.path().toStdString(), onWorker);
     ASSERT_EQ(onWorker.feedback.messages.size(), 1u);
     Check(dir.path().toStdString());
+}
+
+// Destroyed while it loads (the program is ending), the loader cuts the load
+// short: it waits for a small part of what the rest of the load would take
+// (most of the load: it has just begun), and hands nothing on.
+TEST_F(CatalogueLoaderTest, DestroyedDuringTheLoadDoesNotWaitForItsEnd)
+{
+    QTemporaryDir dir;
+    WriteSharedSongsCatalogue(dir.path().toStdString(), 100000);
+    QElapsedTimer clock;
+    clock.start();
+    {
+        LoadResult whole;
+        LoadCatalogue(dir.path().toStdString(), whole.feedback, whole.catalogue);
+    }
+    const qint64 wholeLoad = clock.elapsed();
+
+    RecordingFeedback feedback;
+    bool done = false;
+    auto loader = std::make_unique<CatalogueLoader>(feedback);
+    loader->Start(dir.path().toStdString(), [&done](Catalogue&&) { done = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&feedback] { return !feedback.statusTexts.empty(); }, 10000));
+    const std::size_t shown = feedback.statusTexts.size();
+    clock.restart();
+    loader.reset();
+    const qint64 ending = clock.elapsed();
+    QCoreApplication::processEvents();
+
+    EXPECT_LT(ending, wholeLoad / 4) << "the whole load took " << wholeLoad << " ms";
+    EXPECT_FALSE(done);
+    EXPECT_EQ(feedback.statusTexts.size(), shown);
 }
 
 } // namespace

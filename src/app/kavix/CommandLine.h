@@ -19,10 +19,19 @@ struct CommandLine {
     QString unknownOption;
 };
 
-// arguments as from QCoreApplication::arguments(): the program, then the
-// arguments. --help (or -h) and --version are taken in order with the
-// other options, the first of them decides; after "--" every argument is a
-// path, so a file whose name starts with '-' can be given.
+// The arguments (the program first) without the options that QApplication
+// takes out of the command line for itself (-platform NAME, -style NAME,
+// -reverse, ..., also written with two dashes), wherever they stand: the
+// command line as the application will see it, known before there is one.
+// Made before the application connects to a display, so that no display is
+// needed to answer a line that does not start the program.
+QStringList WithoutQtOptions(const QStringList& arguments);
+
+// arguments as from QCoreApplication::arguments() or WithoutQtOptions: the
+// program, then the arguments. --help (or -h) and --version are taken in
+// order with the other options, the first of them decides; after "--"
+// every argument is a path, so a file whose name starts with '-' can be
+// given.
 CommandLine ParseCommandLine(const QStringList& arguments);
 
 // The usage text, ending in a line break.

@@ -243,8 +243,8 @@ void CKavixApp::OnExitSignal()
     m_bEnded = true;
     OnSessionEnd();
     if (m_pInstance) {
-        // A wait for the transmitter gives up, and nothing more of a load
-        // reaches the window.
+        // A wait for the transmitter gives up, and a load still running is
+        // cut short, nothing more of it reaching the window.
         m_pInstance->clock.Abandon();
         if (CMainFrame* frame = MainFrame()) {
             if (auto* view = qobject_cast<CKavixView*>(frame->centralWidget()))

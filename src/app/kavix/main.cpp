@@ -33,17 +33,20 @@ int Answer(const CommandLine& line)
 
 int main(int argc, char** argv)
 {
-    // --help and --version need no display: they are answered before the
-    // application connects to one.
+    // --help, --version and an unknown option need no display: they are
+    // answered before the application connects to one (which ends the
+    // program where there is none).
     QStringList raw;
     for (int i = 0; i < argc; ++i)
         raw << QString::fromLocal8Bit(argv[i]);
-    if (const CommandLine early = ParseCommandLine(raw);
-        early.action == CommandLine::Action::Help || early.action == CommandLine::Action::Version)
+    if (const CommandLine early = ParseCommandLine(WithoutQtOptions(raw));
+        early.action != CommandLine::Action::Run)
         return Answer(early);
 
     CKavixApp app(argc, argv);
-    // Qt has now taken its own options (-platform, -style, ...) out.
+    // The line as Qt has left it decides whether the program runs, and with
+    // which path: a platform takes out only its own options (-display only
+    // on X11), so an option let pass above may still be unknown here.
     const CommandLine line = ParseCommandLine(CKavixApp::arguments());
     if (line.action != CommandLine::Action::Run)
         return Answer(line);

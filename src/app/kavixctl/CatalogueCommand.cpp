@@ -190,9 +190,14 @@ int RunSearchCommand(int argc, char** argv)
 
     CatalogueFeedback feedback;
     Catalogue catalogue;
-    LoadCatalogue(options.dir, feedback, catalogue);
+    LoadCatalogue(FilePath::FromFileSystem(options.dir), feedback, catalogue);
     SearchIndex index;
-    index.Build(catalogue);
+    if (!index.Build(catalogue)) {
+        std::fputs("kavixctl search: cannot build the search index: out of memory, or the "
+                   "catalogue is too large for it\n",
+            stderr);
+        return 1;
+    }
     // Without a maker every record is searched, with every maker's number.
     const MakerSet makers = options.maker >= 0 ? MakerSet(1u << options.maker) : MakerSet(0x7F);
     std::vector<std::int32_t> found;

@@ -7,6 +7,7 @@
 
 #include "catalogue/CatalogueFile.h"
 #include "catalogue/CatalogueOrder.h"
+#include "catalogue/StopRequest.h"
 #include "text/Feedback.h"
 #include "text/StatusFormat.h"
 #include "text/StringTable.h"
@@ -179,7 +180,8 @@ int Catalogue::RecordCount() const
     return m_pStorage ? m_pStorage->recordCount : 0;
 }
 
-void LoadCatalogue(const std::string& dataDir, Feedback& feedback, Catalogue& catalogue)
+bool LoadCatalogue(const std::string& dataDir, Feedback& feedback, Catalogue& catalogue,
+    const std::atomic<bool>* stop)
 {
     auto storage = std::make_unique<Catalogue::Storage>();
     CatalogueRanker ranker;
@@ -187,6 +189,8 @@ void LoadCatalogue(const std::string& dataDir, Feedback& feedback, Catalogue& ca
     std::string status;
 
     for (int maker = 0; maker < CSongData::kMakerCount; ++maker) {
+        if (StopRequested(stop))
+            return false;
         const auto index = static_cast<std::size_t>(maker);
         const std::string path = CatalogueFilePath(dataDir, maker);
         std::size_t size = 0;
@@ -201,7 +205,11 @@ void LoadCatalogue(const std::string& dataDir, Feedback& feedback, Catalogue& ca
         while (count < kMaxRecords
             && storage->records.Slot(count).ReadRecord(reader, maker, storage->records)) {
             ranker.Add(storage->records[count]);
+            // The flag is looked at before each progress text, so that a
+            // stop asked for by the one before ends the load at once.
             if (count % kLoadingTextInterval == 0) {
+                if (StopRequested(stop))
+                    return false;
                 FormatStatus(status, Text::kStatusLoading, { static_cast<int>(count) });
                 feedback.SetStatusText(status);
             }
@@ -210,10 +218,17 @@ void LoadCatalogue(const std::string& dataDir, Feedback& feedback, Catalogue& ca
     }
 
     // The slot array is made once, at its final size, when every record has
-    // been read and ranked: nothing grows by a fixed step.
-    storage->slots = ranker.Slots();
-    HeapSort(storage->slots.data(), count);
-    MergeEqualNeighbours(storage->slots.data(), count, storage->records);
+    // been read and ranked: nothing grows by a fixed step. A step cut short
+    // leaves its work unfinished, which the next one must not start on.
+    storage->slots = ranker.Slots(stop);
+    if (StopRequested(stop))
+        return false;
+    HeapSort(storage->slots.data(), count, stop);
+    if (StopRequested(stop))
+        return false;
+    MergeEqualNeighbours(storage->slots.data(), count, storage->records, stop);
+    if (StopRequested(stop))
+        return false;
 
     storage->makerMasks.resize(count);
     // Records and their lines lie in file order, scattered across memory in
@@ -225,6 +240,8 @@ void LoadCatalogue(const std::string& dataDir, Feedback& feedback, Catalogue& ca
             : nullptr;
     };
     for (std::size_t slot = 0; slot < count; ++slot) {
+        if (slot % kStopCheckSteps == 0 && StopRequested(stop))
+            return false;
         if (const CSongData* ahead = recordAt(slot + kRecordsAhead))
             AskForLine(ahead);
         if (const CSongData* ahead = recordAt(slot + kRecordsAhead / 2))
@@ -238,4 +255,5 @@ void LoadCatalogue(const std::string& dataDir, Feedback& feedback, Catalogue& ca
         }
     }
     catalogue.m_pStorage = std::move(storage);
+    return true;
 }

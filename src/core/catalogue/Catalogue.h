@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,7 +51,8 @@ public:
     int RecordCount() const;
 
 private:
-    friend void LoadCatalogue(const std::string& dataDir, Feedback& feedback, Catalogue& catalogue);
+    friend bool LoadCatalogue(const std::string& dataDir, Feedback& feedback, Catalogue& catalogue,
+        const std::atomic<bool>* stop);
     struct Storage;
     std::shared_ptr<const Storage> m_pStorage;
 };
@@ -58,5 +60,12 @@ private:
 // Reads the seven makers' files "<dataDir>/<prefix>atl1.dat" (dataDir in
 // Shift-JIS, as the program keeps paths), sorts and merges them into
 // catalogue. Progress and the missing-file message go to
-// feedback.
-void LoadCatalogue(const std::string& dataDir, Feedback& feedback, Catalogue& catalogue);
+// feedback. A load on a worker thread can be cut short by setting stop
+// (StopRequest.h): it then ends before its next progress text while it
+// reads lines, within a few thousand steps of its ranking, sort and merge
+// after that (only the read of a file, a growth of the ranking's table and
+// the sort of the distinct songs run on to their end), and returns false
+// with catalogue left as it was and no further text or message. True when
+// the load ran to its end, a missing file included.
+bool LoadCatalogue(const std::string& dataDir, Feedback& feedback, Catalogue& catalogue,
+    const std::atomic<bool>* stop = nullptr);

@@ -2,6 +2,7 @@
 
 #include "catalogue/CatalogueFile.h"
 #include "catalogue/RecordStore.h"
+#include "catalogue/StopRequest.h"
 
 #include <algorithm>
 #include <array>
@@ -140,8 +141,8 @@ public:
     }
 
     // Per song number, the song's rank: its position in catalogue order.
-    // Ends the lookups.
-    LargeVector<std::uint32_t> Ranks()
+    // Ends the lookups. Empty when stop is set before the end.
+    LargeVector<std::uint32_t> Ranks(const std::atomic<bool>* stop)
     {
         m_table = LargeVector<Entry>();
         // The songs in one piece for the sort, their blocks let go as they
@@ -149,12 +150,15 @@ public:
         LargeVector<Song> songs;
         songs.reserve(m_songs.size());
         for (std::size_t song = 0; song < m_songs.size(); ++song) {
+            if (song % kStopCheckSteps == 0 && StopRequested(stop))
+                return {};
             songs.push_back(m_songs[song]);
             if ((song + 1) % decltype(m_songs)::kBlockSize == 0)
                 m_songs.ReleaseBefore(song + 1);
         }
         m_songs = {};
-        SortSongs(songs.data(), songs.data() + songs.size());
+        if (!SortSongs(songs.data(), songs.data() + songs.size(), stop))
+            return {};
         LargeVector<std::uint32_t> rankOf(songs.size());
         for (std::size_t rank = 0; rank < songs.size(); ++rank)
             rankOf[songs[rank].song] = static_cast<std::uint32_t>(rank);
@@ -216,8 +220,9 @@ private:
     // Sorts the songs on their first eight bytes, then each group that
     // agrees on those on the next eight, and so on: the bytes are read once
     // per song and step, not once per comparison. Distinct songs differ, so
-    // every group comes down to one song.
-    static void SortSongs(Song* begin, Song* end)
+    // every group comes down to one song. False when stop is set before the
+    // end.
+    static bool SortSongs(Song* begin, Song* end, const std::atomic<bool>* stop)
     {
         struct Group {
             Song* begin;
@@ -225,11 +230,14 @@ private:
             std::size_t offset; // the songs agree on their bytes before it
         };
         std::vector<Group> pending { { begin, end, 0 } };
+        std::size_t steps = 0;
         while (!pending.empty()) {
             const Group group = pending.back();
             pending.pop_back();
             constexpr std::ptrdiff_t kAhead = 8;
             for (Song* song = group.begin; song != group.end; ++song) {
+                if (++steps % kStopCheckSteps == 0 && StopRequested(stop))
+                    return false;
                 if (group.end - song > kAhead)
                     AskForLine(song[kAhead].order
                         + std::min<std::size_t>(group.offset, song[kAhead].size));
@@ -246,6 +254,7 @@ private:
                 first = last;
             }
         }
+        return true;
     }
 
     std::size_t SlotOf(std::uint64_t hash) const { return (hash >> 32) & m_nMask; }
@@ -363,7 +372,7 @@ void CatalogueRanker::Add(const CSongData& song)
     state.Look(step);
 }
 
-LargeVector<CatalogueSlot> CatalogueRanker::Slots()
+LargeVector<CatalogueSlot> CatalogueRanker::Slots(const std::atomic<bool>* stop)
 {
     State& state = *m_pState;
     for (std::uint64_t step = state.added; step < state.added + kSlotAhead; ++step) {
@@ -372,10 +381,14 @@ LargeVector<CatalogueSlot> CatalogueRanker::Slots()
     }
     // Each record's song number, then its rank; the song numbers go as the
     // slots come, so that the two are never both whole.
-    const LargeVector<std::uint32_t> rankOf = state.songs.Ranks();
+    const LargeVector<std::uint32_t> rankOf = state.songs.Ranks(stop);
     LargeVector<CatalogueSlot> slots;
+    if (StopRequested(stop))
+        return slots;
     slots.reserve(state.songOf.size());
     for (std::size_t index = 0; index < state.songOf.size(); ++index) {
+        if (index % kStopCheckSteps == 0 && StopRequested(stop))
+            return slots;
         slots.push_back({ static_cast<std::uint32_t>(index), rankOf[state.songOf[index]] });
         if ((index + 1) % decltype(state.songOf)::kBlockSize == 0)
             state.songOf.ReleaseBefore(index + 1);
@@ -422,23 +435,31 @@ void SiftDownFromLeaf(CatalogueSlot* slots, std::size_t k, std::size_t n)
 
 } // namespace
 
-void HeapSort(CatalogueSlot* slots, std::size_t n)
+void HeapSort(CatalogueSlot* slots, std::size_t n, const std::atomic<bool>* stop)
 {
-    for (std::size_t k = n / 2; k >= 1; --k)
+    for (std::size_t k = n / 2; k >= 1; --k) {
+        if (k % kStopCheckSteps == 0 && StopRequested(stop))
+            return;
         SiftDownFromLeaf(slots, k, n);
+    }
     for (std::size_t m = n; m >= 2; --m) {
+        if (m % kStopCheckSteps == 0 && StopRequested(stop))
+            return;
         std::swap(slots[0], slots[m - 1]);
         SiftDownFromLeaf(slots, 1, m - 1);
     }
 }
 
-void MergeEqualNeighbours(CatalogueSlot* slots, std::size_t n, RecordStore& records)
+void MergeEqualNeighbours(
+    CatalogueSlot* slots, std::size_t n, RecordStore& records, const std::atomic<bool>* stop)
 {
     // Records lie in reading order, scattered across memory in catalogue
     // order: each is asked for some slots ahead.
     constexpr std::size_t kAhead = 8;
     std::size_t first = 0;
     for (std::size_t k = 1; k <= n; ++k) {
+        if (k % kStopCheckSteps == 0 && StopRequested(stop))
+            return;
         if (k + kAhead < n)
             AskForLine(&records[slots[k + kAhead].record]);
         if (k < n && slots[k].rank == slots[first].rank)

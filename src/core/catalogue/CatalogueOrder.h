@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -27,8 +28,9 @@ public:
     // The next record in reading order.
     void Add(const CSongData& song);
     // Slots 0 to n - 1 for the n records added, each with its rank. Ends
-    // the ranking: called once, after the last Add.
-    LargeVector<CatalogueSlot> Slots();
+    // the ranking: called once, after the last Add. When stop is set before
+    // the end (StopRequest.h), the slots are left unfinished.
+    LargeVector<CatalogueSlot> Slots(const std::atomic<bool>* stop = nullptr);
 
 private:
     struct State;
@@ -41,11 +43,14 @@ private:
 // wins, the left one on a tie; the parent moves down only when it sorts
 // strictly before that child. Build from position n / 2 down to 1, then
 // swap the top with the last and sift the top down in the smaller heap.
-void HeapSort(CatalogueSlot* slots, std::size_t n);
+// When stop is set before the end, returns early with the slots unsorted.
+void HeapSort(CatalogueSlot* slots, std::size_t n, const std::atomic<bool>* stop = nullptr);
 
 // Each record equal to the one after it hands its numbers on and leaves an
 // empty slot: a run of equal songs collapses into its last record, and for a
 // maker that several records of the run have, the number nearest the start
 // of the run wins. The slots must stay where they are for as long as the
-// records (see RecordStore::MergeRun).
-void MergeEqualNeighbours(CatalogueSlot* slots, std::size_t n, RecordStore& records);
+// records (see RecordStore::MergeRun). When stop is set before the end,
+// returns early with only some runs merged.
+void MergeEqualNeighbours(CatalogueSlot* slots, std::size_t n, RecordStore& records,
+    const std::atomic<bool>* stop = nullptr);

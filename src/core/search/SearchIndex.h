@@ -27,7 +27,8 @@ public:
     SearchIndex& operator=(SearchIndex&&) noexcept;
 
     // Folds every record of catalogue (search/Fold.h). Returns false, and
-    // leaves the index empty, when stop was set before the end.
+    // leaves the index empty, when stop was set before the end, when memory
+    // ran out, or when the folded texts outgrow the index's 32-bit offsets.
     bool Build(const Catalogue& catalogue, const std::atomic<bool>* stop = nullptr);
 
     // Slots covered: the catalogue's SlotCount() once built, else 0.

@@ -39,8 +39,9 @@ public:
     // maker do nothing.
     void StartLoading();
     bool IsLoading() const { return m_bLoading; }
-    // Nothing more of the load reaches the window (the program is ending);
-    // the worker is waited for when the view goes.
+    // Nothing more of the load reaches the window (the program is ending),
+    // and the load is cut short; its worker, which then ends within
+    // moments, is waited for when the view goes.
     void StopLoading();
     int ColumnWidth(int column) const override;
     bool NumberColumnShown() const override;

@@ -58,6 +58,46 @@ INSTANTIATE_TEST_SUITE_P(Lines, CommandLineTest,
             "PathBeforeDoubleDashWins", { "a.dat", "--", "-b.dat" }, Action::Run, "a.dat", {} }),
     [](const auto& row) { return std::string(row.param.name); });
 
+struct QtOptionsCase {
+    const char* name;
+    QStringList arguments; // after the program
+    QStringList left;
+};
+
+void PrintTo(const QtOptionsCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class WithoutQtOptionsTest : public ::testing::TestWithParam<QtOptionsCase> { };
+
+// What is left is what the line is judged by before there is a display.
+TEST_P(WithoutQtOptionsTest, LeavesWhatTheApplicationWouldLeave)
+{
+    EXPECT_EQ(WithoutQtOptions(QStringList { "/usr/bin/kavix" } + GetParam().arguments),
+        QStringList { "/usr/bin/kavix" } + GetParam().left);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, WithoutQtOptionsTest,
+    ::testing::Values(QtOptionsCase { "Nothing", {}, {} },
+        QtOptionsCase { "OwnOptionsAndPathsStay", { "--version", "x.dat", "--", "-y.dat" },
+            { "--version", "x.dat", "--", "-y.dat" } },
+        QtOptionsCase {
+            "PlatformWithItsValue", { "-platform", "offscreen", "--colour" }, { "--colour" } },
+        QtOptionsCase {
+            "TwoDashesAsOne", { "--platform", "xcb", "--style", "fusion", "a.dat" }, { "a.dat" } },
+        QtOptionsCase { "ValueAfterEquals", { "-style=fusion", "-qmljsdebugger=port:1", "--help" },
+            { "--help" } },
+        QtOptionsCase { "OptionsWithoutAValue", { "-reverse", "-nograb", "a.dat" }, { "a.dat" } },
+        QtOptionsCase { "X11Options",
+            { "-display", ":1", "-geometry", "640x480", "-title", "K", "-name", "k", "a.dat" },
+            { "a.dat" } },
+        QtOptionsCase {
+            "AValueThatLooksLikeAnOption", { "-qwindowtitle", "--version", "-h" }, { "-h" } },
+        QtOptionsCase {
+            "OnlyWholeNames", { "-platforms", "-stylex" }, { "-platforms", "-stylex" } }),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST(CommandLineTexts, UsageNamesTheOptionsAndVersionTheRelease)
 {
     EXPECT_TRUE(UsageText().startsWith("usage: kavix [FILE]\n"));

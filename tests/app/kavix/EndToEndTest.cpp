@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -27,6 +28,7 @@
 #include "KavixApp.h"
 #include "OffscreenMessages.h"
 #include "ScreenText.h"
+#include "SharedSongsCatalogue.h"
 #include "document/CommandIds.h"
 #include "document/KavixDoc.h"
 #include "history/HistoryDock.h"
@@ -458,6 +460,69 @@ TEST_F(EndToEndTest, ClosingTheWindowDuringTheLoadEndsWithTheUsualSave)
     EXPECT_EQ(written.GetInt("Global", "ShowToolBar", -9), 0);
     EXPECT_EQ(written.GetInt("Global", "Width1", -9), -9);
 }
+
+struct EndingCase {
+    const char* name;
+    int signalNumber; // 0: the window is closed
+};
+
+void PrintTo(const EndingCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class EndingDuringALoadTest : public EndToEndTest,
+                              public ::testing::WithParamInterface<EndingCase> {
+protected:
+    // A catalogue that takes a while to load, written once for every row.
+    static void SetUpTestSuite()
+    {
+        s_pCatalogue = std::make_unique<QTemporaryDir>();
+        WriteSharedSongsCatalogue(s_pCatalogue->path().toStdString(), 100000);
+    }
+    static void TearDownTestSuite() { s_pCatalogue.reset(); }
+
+    static std::unique_ptr<QTemporaryDir> s_pCatalogue;
+};
+
+std::unique_ptr<QTemporaryDir> EndingDuringALoadTest::s_pCatalogue;
+
+// A termination signal, or the window closed, while a large catalogue is
+// still being read: the program ends at once with the log-off save, the
+// load cut short on its worker thread and its catalogue never shown.
+TEST_P(EndingDuringALoadTest, EndsWithTheSaveAndWithoutTheCatalogue)
+{
+    WriteSettings("DataDir=" + s_pCatalogue->path().toStdString() + "\r\nMaker=1\r\n");
+    ASSERT_TRUE(g_app->InitInstance());
+    frame = g_app->MainFrame();
+    view = qobject_cast<CKavixView*>(frame->centralWidget());
+    frame->CommandAction(Cmd::MakerX2000 + 4)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return frame->StatusLineText().startsWith(Screen("読込中")); }, 10000));
+
+    if (GetParam().signalNumber != 0) {
+        std::raise(GetParam().signalNumber);
+        QTimer giveUp;
+        QObject::connect(&giveUp, &QTimer::timeout, g_app, [] { QCoreApplication::exit(1); });
+        giveUp.start(5000);
+        EXPECT_EQ(g_app->Run(), 0);
+    } else {
+        ASSERT_TRUE(frame->close());
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(view->IsLoading());
+    EXPECT_EQ(view->model()->rowCount(), 0);
+    g_app->ExitInstance();
+
+    const ProfileFile written(m_settingsPath);
+    EXPECT_EQ(written.GetInt("Global", "Maker", -9), 4);
+    EXPECT_EQ(written.GetInt("Global", "Width1", -9), -9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, EndingDuringALoadTest,
+    ::testing::Values(EndingCase { "Terminate", SIGTERM }, EndingCase { "Interrupt", SIGINT },
+        EndingCase { "HangUp", SIGHUP }, EndingCase { "WindowClosed", 0 }),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Qt's own texts read Japanese, as the rest of the program.
 TEST_F(EndToEndTest, StandardTextsAreJapanese)

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # kavixctl frame and kavixctl send end to end, the sends going to the
-# simulated transmitter unit.
+# simulated transmitter unit; catalogue and search in folders with Japanese
+# and other names; output that cannot be written.
 set -uo pipefail
 kavixctl=$1
 samples=$2
 sample_expected=$3
+search_expected=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -95,13 +97,16 @@ expect_eq "send invalid number message" "$err" "曲番号が不正です。"
 [ -e "$work/refused.log" ] && fail "a refused number reached the unit"
 
 # A catalogue folder named in Japanese, or in characters that Shift-JIS
-# cannot write, reads as the samples do.
+# cannot write, reads and searches as the samples do.
 for name in "カラオケ" "🎤 ¥100%"; do
   mkdir -p "$work/$name"
   cp "$samples"/*.dat "$work/$name/"
   out=$("$kavixctl" catalogue "$work/$name")
   expect_eq "catalogue in $name exit status" "$?" 0
   expect_eq "catalogue in $name" "$out" "$(cat "$sample_expected")"
+  out=$("$kavixctl" search "$work/$name" "あおぞら" 2>&1)
+  expect_eq "search in $name exit status" "$?" 0
+  expect_eq "search in $name" "$out" "$(cat "$search_expected")"
 done
 err=$("$kavixctl" catalogue "$work/カラオケ🎤" 2>&1 >/dev/null)
 expect_eq "missing catalogue folder named in full" "$err" \

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <random>
 
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include "CatalogueFixture.h"
+#include "SharedSongsCatalogue.h"
 #include "text/FilePath.h"
 #include "text/StringTable.h"
 
@@ -262,6 +264,92 @@ TEST(CatalogueLoad, ReloadingReplacesTheCatalogue)
     dir.WriteAll({ Lines('a', 1) });
     LoadCatalogue(dir.Path(), loaded.feedback, loaded.catalogue);
     EXPECT_EQ(loaded.catalogue.SlotCount(), 1);
+}
+
+// Sets the stop flag from progress text number stopAt (from 1), as the
+// window's thread would at any moment; 0 never.
+class StoppingFeedback final : public Feedback {
+public:
+    StoppingFeedback(std::atomic<bool>& stop, std::size_t stopAt)
+        : m_stop(stop)
+        , m_nStopAt(stopAt)
+    {
+    }
+    void SetStatusText(std::string_view text) override
+    {
+        texts.SetStatusText(text);
+        if (texts.statusTexts.size() == m_nStopAt)
+            m_stop = true;
+    }
+    void ShowMessage(std::string_view text) override { texts.ShowMessage(text); }
+
+    RecordingFeedback texts;
+
+private:
+    std::atomic<bool>& m_stop;
+    std::size_t m_nStopAt;
+};
+
+struct StopCase {
+    const char* name;
+    bool stopBefore; // the flag is set before the load starts
+    // The progress text that sets it: a number, or -1 for the load's last.
+    int stopAtText;
+};
+
+void PrintTo(const StopCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class CatalogueStopTest : public testing::TestWithParam<StopCase> { };
+
+// A load that the program no longer wants (it is ending) ends as soon as it
+// sees the flag: before the next progress text, so within 17 lines, or in
+// the steps after the last line. It returns false, leaves the catalogue it
+// was to replace as it was, and says nothing more.
+TEST_P(CatalogueStopTest, EndsWhereTheFlagIsSeen)
+{
+    CatalogueDir dir;
+    WriteSharedSongsCatalogue(dir.Path(), 2000);
+    const Loaded whole = LoadFrom(dir);
+    ASSERT_EQ(whole.catalogue.SlotCount(), 14000);
+
+    CatalogueDir earlier;
+    earlier.WriteAll({ Lines('a', 3) });
+    Loaded loaded = LoadFrom(earlier);
+    const std::vector<SongTexts> before = RecordsOf(loaded.catalogue);
+
+    const int stopAt = GetParam().stopAtText < 0
+        ? static_cast<int>(whole.feedback.statusTexts.size())
+        : GetParam().stopAtText;
+    std::atomic<bool> stop { GetParam().stopBefore };
+    StoppingFeedback feedback(stop, static_cast<std::size_t>(stopAt));
+    EXPECT_FALSE(LoadCatalogue(dir.Path(), feedback, loaded.catalogue, &stop));
+
+    EXPECT_EQ(RecordsOf(loaded.catalogue), before);
+    const std::vector<std::string> shown(
+        whole.feedback.statusTexts.begin(), whole.feedback.statusTexts.begin() + stopAt);
+    EXPECT_EQ(feedback.texts.statusTexts, shown);
+    EXPECT_TRUE(feedback.texts.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, CatalogueStopTest,
+    testing::Values(StopCase { "BeforeTheLoad", true, 0 }, StopCase { "AtTheFirstText", false, 1 },
+        // A text every 17 lines: this one comes at line 6,783, in the fourth file.
+        StopCase { "InTheFourthFile", false, 400 }, StopCase { "AtTheLastText", false, -1 }),
+    [](const testing::TestParamInfo<StopCase>& row) { return row.param.name; });
+
+TEST(CatalogueLoad, FlagNeverSetLoadsTheWholeCatalogue)
+{
+    CatalogueDir dir;
+    dir.WriteAll({ Lines('a', 40), Lines('a', 40, "2") });
+    const Loaded expected = LoadFrom(dir);
+    std::atomic<bool> stop { false };
+    Loaded loaded;
+    EXPECT_TRUE(LoadCatalogue(dir.Path(), loaded.feedback, loaded.catalogue, &stop));
+    EXPECT_EQ(RecordsOf(loaded.catalogue), RecordsOf(expected.catalogue));
+    EXPECT_EQ(loaded.feedback.statusTexts, expected.feedback.statusTexts);
 }
 
 TEST(CatalogueLoad, OutOfRangeIndexesAreEmpty)

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -104,33 +103,22 @@ TEST_F(CatalogueLoaderTest, MissingFileGivesTheSameMessage)
     Check(dir.path().toStdString());
 }
 
-// Destroyed while it loads (the program is ending), the loader cuts the load
-// short: it waits for a small part of what the rest of the load would take
-// (most of the load: it has just begun), and hands nothing on.
-TEST_F(CatalogueLoaderTest, DestroyedDuringTheLoadDoesNotWaitForItsEnd)
+// Destroyed while it loads (the program is ending), the loader hands
+// nothing more on: neither a text nor the catalogue. That the load itself
+// stops at the flag is the core's to show, without a clock.
+TEST_F(CatalogueLoaderTest, DestroyedDuringTheLoadHandsNothingOn)
 {
     QTemporaryDir dir;
     WriteSharedSongsCatalogue(dir.path().toStdString(), 100000);
-    QElapsedTimer clock;
-    clock.start();
-    {
-        LoadResult whole;
-        LoadCatalogue(dir.path().toStdString(), whole.feedback, whole.catalogue);
-    }
-    const qint64 wholeLoad = clock.elapsed();
-
     RecordingFeedback feedback;
     bool done = false;
     auto loader = std::make_unique<CatalogueLoader>(feedback);
     loader->Start(dir.path().toStdString(), [&done](Catalogue&&) { done = true; });
     ASSERT_TRUE(QTest::qWaitFor([&feedback] { return !feedback.statusTexts.empty(); }, 10000));
     const std::size_t shown = feedback.statusTexts.size();
-    clock.restart();
     loader.reset();
-    const qint64 ending = clock.elapsed();
     QCoreApplication::processEvents();
 
-    EXPECT_LT(ending, wholeLoad / 4) << "the whole load took " << wholeLoad << " ms";
     EXPECT_FALSE(done);
     EXPECT_EQ(feedback.statusTexts.size(), shown);
 }

@@ -195,6 +195,10 @@ extern const char kRoomsPort[];
 extern const char kRoomsAddress[];
 extern const char kRoomsNewToken[];
 extern const char kRoomsNewTokenNote[];
+extern const char kRoomsSaveQr[];
+extern const char kRoomsSaveQrCaption[];
+extern const char kRoomsSaveQrFilter[];
+extern const char kMsgRoomsQrNotSaved[];
 extern const char kRoomsServerPort[];
 extern const char kRoomsServerAddress[];
 extern const char kRoomsNewRoomName[]; // %d the room's number

@@ -46,6 +46,8 @@ public:
     void OnSystemsChanged();
 
     const CKavixDoc& Document() const { return m_doc; }
+    // Where the song book's messages go: the program's message box.
+    Feedback& Messages() const { return m_feedback; }
     // Whether the server runs: the menu item's check mark.
     bool IsRunning() const { return m_server.IsRunning(); }
     int ServerPort() const { return m_server.Port(); }

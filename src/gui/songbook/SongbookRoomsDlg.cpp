@@ -2,13 +2,19 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include "ScreenText.h"
@@ -18,6 +24,7 @@
 #include "songbook/QrImage.h"
 #include "songbook/RoomToken.h"
 #include "songbook/SongbookController.h"
+#include "text/Feedback.h"
 #include "text/StatusFormat.h"
 #include "text/StringTable.h"
 
@@ -44,6 +51,9 @@ const char* const kPorts[] = { Text::kMenuCom1, Text::kMenuCom2, Text::kMenuCom3
 
 constexpr int kQrModulePixels = 6;
 constexpr int kQrShownPixels = 220;
+// The saved code: 12 pixels a module, about 500 pixels for a room's
+// address, some 4 cm at 300 dpi.
+constexpr int kQrPrintedModulePixels = 12;
 
 // A new room sends to the machine selected in the menu, or to the first
 // maker when none is.
@@ -61,6 +71,44 @@ QString ItemText(std::string_view sjis)
     return ScreenText::FromSjis(sjis).remove(QLatin1Char('&'));
 }
 
+// The code to print, with the room's name under it so that the staff know
+// which table it belongs on.
+QImage PrintedCode(const QString& address, const QString& name)
+{
+    const QImage code = QrImage(address, kQrPrintedModulePixels);
+    if (code.isNull() || name.isEmpty())
+        return code;
+    QFont font;
+    font.setPixelSize(3 * kQrPrintedModulePixels);
+    const int textHeight = QFontMetrics(font).height();
+    // The text keeps clear of the code's quiet zone, which readers need.
+    QImage image(code.width(), code.height() + textHeight + 2 * kQrPrintedModulePixels,
+        QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.drawImage(0, 0, code);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(0, code.height(), image.width(), textHeight), Qt::AlignCenter, name);
+    return image;
+}
+
+// The file name the save dialog suggests: the room's name, without the
+// characters a file name cannot hold, in the pictures folder (the home
+// folder when there is none).
+QString SuggestedPath(const QString& name)
+{
+    QString file = name;
+    for (const QChar bad : QStringLiteral("/\\:*?\"<>|"))
+        file.replace(bad, QLatin1Char('_'));
+    if (file.trimmed().isEmpty())
+        file = QStringLiteral("qr");
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(file + QStringLiteral(".png"));
+}
+
 } // namespace
 
 CSongbookRoomsDlg::CSongbookRoomsDlg(
@@ -70,6 +118,10 @@ CSongbookRoomsDlg::CSongbookRoomsDlg(
     , m_songbook(songbook)
     , m_result(setup)
     , m_setup(setup)
+    , m_chooseSaveFile([](QWidget* owner, const QString& caption, const QString& suggested,
+                           const QString& filter) {
+        return QFileDialog::getSaveFileName(owner, caption, suggested, filter);
+    })
 {
     setWindowTitle(ScreenText::FromSjis(Text::kRoomsCaption));
     CreateControls();
@@ -109,6 +161,8 @@ void CSongbookRoomsDlg::CreateControls()
     m_pQr->setScaledContents(true);
     m_pNewToken = new QPushButton(ScreenText::FromSjis(Text::kRoomsNewToken), this);
     m_pNewToken->setObjectName(QStringLiteral("newToken"));
+    m_pSaveQr = new QPushButton(ScreenText::FromSjis(Text::kRoomsSaveQr), this);
+    m_pSaveQr->setObjectName(QStringLiteral("saveQr"));
     auto* note = new QLabel(ScreenText::FromSjis(Text::kRoomsNewTokenNote), this);
     note->setWordWrap(true);
 
@@ -125,7 +179,11 @@ void CSongbookRoomsDlg::CreateControls()
     roomForm->addRow(ScreenText::FromSjis(Text::kRoomsPort), m_pPort);
     roomForm->addRow(ScreenText::FromSjis(Text::kRoomsAddress), m_pAddress);
     roomForm->addRow(QString(), m_pQr);
-    roomForm->addRow(QString(), m_pNewToken);
+    auto* codeButtons = new QHBoxLayout;
+    codeButtons->addWidget(m_pNewToken);
+    codeButtons->addWidget(m_pSaveQr);
+    codeButtons->addStretch();
+    roomForm->addRow(QString(), codeButtons);
     roomForm->addRow(QString(), note);
 
     auto* listButtons = new QHBoxLayout;
@@ -156,6 +214,7 @@ void CSongbookRoomsDlg::CreateControls()
     connect(add, &QPushButton::clicked, this, &CSongbookRoomsDlg::OnAdd);
     connect(m_pRemove, &QPushButton::clicked, this, &CSongbookRoomsDlg::OnRemove);
     connect(m_pNewToken, &QPushButton::clicked, this, &CSongbookRoomsDlg::OnNewToken);
+    connect(m_pSaveQr, &QPushButton::clicked, this, &CSongbookRoomsDlg::OnSaveQr);
     connect(m_pName, &QLineEdit::textEdited, this, &CSongbookRoomsDlg::TakeRoom);
     connect(m_pMachine, &QComboBox::activated, this, &CSongbookRoomsDlg::TakeRoom);
     connect(m_pPort, &QComboBox::activated, this, &CSongbookRoomsDlg::TakeRoom);
@@ -185,7 +244,7 @@ void CSongbookRoomsDlg::ShowRoom()
     const SongbookRoom* room = CurrentRoom();
     m_bShowing = true;
     for (QWidget* field : std::initializer_list<QWidget*> {
-             m_pName, m_pMachine, m_pPort, m_pAddress, m_pNewToken, m_pRemove })
+             m_pName, m_pMachine, m_pPort, m_pAddress, m_pNewToken, m_pSaveQr, m_pRemove })
         field->setEnabled(room != nullptr);
     if (room == nullptr) {
         m_pName->clear();
@@ -251,6 +310,22 @@ void CSongbookRoomsDlg::OnNewToken()
         return;
     room->token = *token;
     ShowRoom();
+}
+
+void CSongbookRoomsDlg::OnSaveQr()
+{
+    const SongbookRoom* room = CurrentRoom();
+    if (room == nullptr)
+        return;
+    const QString name = ScreenText::FromSjis(room->name);
+    const QString path = m_chooseSaveFile(this, ScreenText::FromSjis(Text::kRoomsSaveQrCaption),
+        SuggestedPath(name), ScreenText::FromSjis(Text::kRoomsSaveQrFilter));
+    if (path.isEmpty())
+        return;
+    // PNG whatever the name ends in: the dialog does not add the suffix.
+    const QImage image = PrintedCode(m_songbook.RoomAddress(*room), name);
+    if (image.isNull() || !image.save(path, "PNG"))
+        m_songbook.Messages().ShowMessage(Text::kMsgRoomsQrNotSaved);
 }
 
 void CSongbookRoomsDlg::accept()

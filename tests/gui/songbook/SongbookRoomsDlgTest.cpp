@@ -1,14 +1,18 @@
 // The rooms dialog over a document with its settings in a temporary folder,
-// and the rooms as the song book takes them from it.
+// the rooms as the song book takes them from it, and the code saved to
+// print.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "FrameTestSupport.h"
@@ -135,6 +139,99 @@ TEST_F(SongbookRoomsDlgTest, RemovedRoomIsGoneAndServerSettingsAreTaken)
     ASSERT_EQ(setup.rooms.size(), 1u);
     EXPECT_EQ(setup.rooms[0].name, "B");
     EXPECT_EQ(setup.address, "127.0.0.1");
+}
+
+// Room B's code, chosen in the list, saved where the file dialog says: the
+// dialog suggests the room's name in a folder of the user's, and the image
+// is the code at 12 pixels a module with the name under it.
+TEST_F(SongbookRoomsDlgTest, SavedCodeIsTheSelectedRoomsCodeLargeEnoughToPrint)
+{
+    SongbookSetup setup;
+    setup.rooms = { { 1, "A", 3, 0, "0123456789abcdef0123456789abcdef" },
+        { 2, "B", 6, 1, "fedcba9876543210fedcba9876543210" } };
+    Open(setup);
+    dialog->findChild<QListWidget*>("rooms")->setCurrentRow(1);
+    QTemporaryDir dir;
+    const QString target = dir.filePath("table.png");
+    QString caption;
+    QString suggested;
+    dialog->SetSaveFileChooser(
+        [&](QWidget*, const QString& shownCaption, const QString& shownPath, const QString&) {
+            caption = shownCaption;
+            suggested = shownPath;
+            return target;
+        });
+    QTest::mouseClick(Button("saveQr"), Qt::LeftButton);
+
+    EXPECT_EQ(caption, Screen("QRコードを画像で保存"));
+    EXPECT_EQ(QFileInfo(suggested).fileName(), "B.png");
+    EXPECT_TRUE(QFileInfo(suggested).isAbsolute());
+    ASSERT_TRUE(QFileInfo::exists(target));
+    const QImage saved(target);
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_GE(saved.width(), 400);
+    EXPECT_GT(saved.width(), dialog->findChild<QLabel*>("qr")->width());
+    EXPECT_GT(saved.height(), saved.width()); // the name's line
+    // The quiet zone's first module is white, the finder pattern's corner
+    // just inside it black.
+    EXPECT_EQ(saved.pixel(6, 6), qRgb(255, 255, 255));
+    EXPECT_EQ(saved.pixel(4 * 12 + 6, 4 * 12 + 6), qRgb(0, 0, 0));
+    const QImage code = QrImage(Edit("address")->text(), 12).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(
+        saved.copy(0, 0, code.width(), code.height()).convertToFormat(QImage::Format_RGB32), code);
+    EXPECT_TRUE(Edit("address")->text().endsWith("fedcba9876543210fedcba9876543210"));
+    EXPECT_TRUE(feedback.messages.empty());
+}
+
+// A Cancel writes nothing and says nothing; a target that cannot be
+// written (a missing folder, a folder) gives the message, and the dialog
+// goes on.
+TEST_F(SongbookRoomsDlgTest, CodeThatCannotBeSavedGivesTheMessage)
+{
+    QTemporaryDir dir;
+    const struct {
+        QString target;
+        bool message;
+    } cases[] = {
+        { QString(), false },
+        { dir.filePath("missing/table.png"), true },
+        { dir.path(), true },
+    };
+    SongbookSetup setup;
+    setup.rooms = { { 1, "A", 3, 0, "0123456789abcdef0123456789abcdef" } };
+    Open(setup);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        feedback.messages.clear();
+        dialog->SetSaveFileChooser(
+            [&](QWidget*, const QString&, const QString&, const QString&) { return c.target; });
+        QTest::mouseClick(Button("saveQr"), Qt::LeftButton);
+        EXPECT_EQ(feedback.messages,
+            c.message ? std::vector<std::string>({ Text::kMsgRoomsQrNotSaved })
+                      : std::vector<std::string>());
+    }
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    QTest::mouseClick(Button("ok"), Qt::LeftButton);
+    EXPECT_EQ(setup.rooms.size(), 1u);
+}
+
+// Without a room there is no code to save.
+TEST_F(SongbookRoomsDlgTest, SaveButtonNeedsASelectedRoom)
+{
+    SongbookSetup setup;
+    Open(setup);
+    bool asked = false;
+    dialog->SetSaveFileChooser([&](QWidget*, const QString&, const QString&, const QString&) {
+        asked = true;
+        return QString();
+    });
+    EXPECT_FALSE(Button("saveQr")->isEnabled());
+    QTest::mouseClick(Button("saveQr"), Qt::LeftButton);
+    EXPECT_FALSE(asked);
+    QTest::mouseClick(Button("add"), Qt::LeftButton);
+    EXPECT_TRUE(Button("saveQr")->isEnabled());
+    QTest::mouseClick(Button("remove"), Qt::LeftButton);
+    EXPECT_FALSE(Button("saveQr")->isEnabled());
 }
 
 // The send dialog answered with OK, whatever it shows.

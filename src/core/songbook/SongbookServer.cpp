@@ -3,11 +3,13 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/ShownSongs.h"
@@ -26,8 +28,7 @@ namespace {
 // fragment of its address, which browsers never send.
 constexpr char kTokenHeader[] = "X-Room-Token";
 constexpr char kJsonType[] = "application/json; charset=utf-8";
-// A phone's mark for its own requests: 128 random bits as 32 hex digits, the
-// same shape as a room's token.
+// The furthest into a search's results a page may start.
 constexpr std::size_t kMaxOffset = 1000000;
 // A connection holds a server thread for as long as it stays open, so each
 // one carries a single answer: a phone that polls now and then, or types
@@ -52,6 +53,33 @@ const httplib::Headers kSecurityHeaders = {
     { "Referrer-Policy", "no-referrer" },
     { "Cache-Control", "no-store" },
 };
+
+// A request's body as JSON, or a discarded value when it is not JSON or an
+// object in it names a key twice: a body that could be read two ways is
+// refused instead of taken by its last key.
+Json ParseStrictly(const std::string& body)
+{
+    std::vector<std::vector<std::string>> keysOfObjects;
+    bool repeated = false;
+    Json parsed = Json::parse(
+        body,
+        [&](int, Json::parse_event_t event, Json& value) {
+            if (event == Json::parse_event_t::object_start) {
+                keysOfObjects.emplace_back();
+            } else if (event == Json::parse_event_t::object_end) {
+                keysOfObjects.pop_back();
+            } else if (event == Json::parse_event_t::key) {
+                auto& keys = keysOfObjects.back();
+                const auto& key = value.get_ref<const std::string&>();
+                if (std::find(keys.begin(), keys.end(), key) != keys.end())
+                    repeated = true;
+                keys.push_back(key);
+            }
+            return true;
+        },
+        false);
+    return repeated ? Json(Json::value_t::discarded) : parsed;
+}
 
 struct RoomsSnapshot {
     std::vector<SongbookRoom> rooms;
@@ -349,7 +377,7 @@ void SongbookServer::Impl::OnNewRequest(const httplib::Request& req, httplib::Re
 
     // Exactly an object with "song" (a catalogue index), "device" (the
     // phone's mark) and optionally "name"; anything else is refused whole.
-    const Json body = Json::parse(req.body, nullptr, false);
+    const Json body = ParseStrictly(req.body);
     if (body.is_discarded() || !body.is_object()) {
         SendError(res, 400, "json");
         return;

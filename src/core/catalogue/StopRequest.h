@@ -3,8 +3,9 @@
 #include <atomic>
 #include <cstddef>
 
-// Long work on a worker thread (loading the catalogue) ends early when
-// another thread sets a flag it was given: the program is ending and the
+// Long work on a worker thread (loading the catalogue, building or
+// filtering its search index) ends early when another thread sets a flag it
+// was given: the program is ending, or a newer query has come, and the
 // result is no longer wanted. Without a flag (null) the work always runs to
 // its end.
 inline bool StopRequested(const std::atomic<bool>* stop)

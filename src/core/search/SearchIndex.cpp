@@ -12,6 +12,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/LargeArray.h"
+#include "catalogue/StopRequest.h"
 #include "search/Fold.h"
 #include "search/SearchQuery.h"
 
@@ -28,11 +29,6 @@ constexpr int kRecordsAhead = 16;
 constexpr std::size_t kDenseRows = 8;
 // Every how many bytes the index is sampled for the frequency of each byte.
 constexpr std::size_t kFrequencySample = 16;
-
-bool Stopped(const std::atomic<bool>* stop)
-{
-    return stop != nullptr && stop->load(std::memory_order_relaxed);
-}
 
 struct FreeDeleter {
     void operator()(char* data) const noexcept { std::free(data); }
@@ -197,7 +193,7 @@ bool FoldSlots(
     };
 
     for (int slot = first; slot < last; ++slot) {
-        if (slot % kStopCheckInterval == 0 && Stopped(stop))
+        if (slot % kStopCheckInterval == 0 && StopRequested(stop))
             return false;
         if (part.text.Size() > std::numeric_limits<std::uint32_t>::max() / 2)
             return false;
@@ -352,7 +348,7 @@ bool SearchIndex::Filter(const SearchQuery& query, MakerSet makers,
         std::size_t next = 0; // the first row not yet decided
         std::size_t steps = 0;
         while (next < from.size()) {
-            if (++steps % kStopCheckInterval == 0 && Stopped(stop))
+            if (++steps % kStopCheckInterval == 0 && StopRequested(stop))
                 return false;
             const char* found = needle.Find(text + startOf(from[next]), end);
             if (found == nullptr)
@@ -384,7 +380,7 @@ bool SearchIndex::Filter(const SearchQuery& query, MakerSet makers,
     const auto check = [&](const Needle& needle, std::span<const std::int32_t> from,
                            std::vector<std::int32_t>& kept) {
         for (std::size_t i = 0; i < from.size(); ++i) {
-            if (i % kStopCheckInterval == 0 && Stopped(stop))
+            if (i % kStopCheckInterval == 0 && StopRequested(stop))
                 return false;
             if (RowHas(storage.Row(std::size_t(from[i])), needle, makers))
                 kept.push_back(from[i]);

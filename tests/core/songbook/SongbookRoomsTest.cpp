@@ -38,6 +38,8 @@ TEST(SongbookRoomsTest, DefaultsServeEveryAddressOnPort8080WithNoRooms)
     const SongbookSetup setup = LoadSongbookSetup(ProfileFile(dir.File("none.INI")), 0);
     EXPECT_FALSE(setup.enabled);
     EXPECT_EQ(setup.port, 8080);
+    // The address a shop's server listens on by default, as a value only:
+    // nothing here binds a socket.
     EXPECT_EQ(BindAddress(setup), "0.0.0.0");
     EXPECT_TRUE(setup.rooms.empty());
 }
